@@ -1,0 +1,18 @@
+// Colour set-up: the colour menu, the picker and saving the colour file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zimbrook {
+struct Game;
+
+// The eight settings with swatches; returns after saving the colour file.
+void colourMenu(Game& game);
+// Lets the player pick a colour for colourTable[kind][entry]; returns the last pick.
+int colourPicker(Game& game, const std::string& title, std::uint8_t swatchChar, int current,
+                 int entry, int kind);
+// Writes the four records of KORVACLR (file 1).
+void saveColours(Game& game);
+
+}  // namespace zimbrook

@@ -1,0 +1,12 @@
+// The crash explosion that ends a game.
+#pragma once
+
+namespace zimbrook {
+struct Game;
+
+// Nine diamonds around (crashRow, crashCol), the final score, a key, and the reset.
+void crashExplosion(Game& game);
+// The whole number nearest to x, halves to the even one.
+int nearest(double x);
+
+}  // namespace zimbrook

@@ -1,0 +1,19 @@
+// Putting trains at the start, the edge wrap, and the cars following the locomotive.
+#pragma once
+
+namespace zimbrook {
+struct Game;
+
+// Keeps nextRow/nextCol of mover i on the layout (not modular: beyond an edge is the
+// opposite edge cell).
+void wrapPosition(Game& game, int i);
+// Columns of train t's seven slots from the left edge of row 1; headCell (1, 1 + cars).
+void lineUpCars(Game& game, int t);
+// Draws train t at the start of row 1 heading east and marks it launched.
+void placeTrain(Game& game, int t);
+// Moves, reverses and repaints train i's cars and redraws the vacated cell.
+void advanceCars(Game& game, int i);
+// Keeps the trail codes in step with a turn-about.
+void reverseTrail(Game& game, int i);
+
+}  // namespace zimbrook

@@ -1,0 +1,77 @@
+// The cell vocabulary: codes, kinds, the turn rule, switch exits, keys and headings.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace zimbrook {
+
+enum class CellKind : std::uint8_t {
+    blankCell,
+    trackEW,
+    trackNS,
+    trackSWNE,
+    trackNWSE,
+    cornerES,
+    cornerWS,
+    cornerWN,
+    cornerEN,
+    flatCrossing,
+    bridgeNS,
+    bridgeEW,
+    wyeSplitEast,
+    wyeSplitWest,
+    wyeSplitSouth,
+    wyeSplitNorth,
+    teeSplitEast,
+    teeSplitWest,
+    teeSplitSouth,
+    teeSplitNorth,
+    reverserEW,
+    reverserNS,
+    deflectLeft45,
+    deflectRight135,
+    deflectLeft135,
+    endOfLine,
+    crashCell,
+    inertMark,
+};
+
+// The kind of a cell code; any code not in the vocabulary is an inert mark.
+CellKind kindOf(std::uint8_t code);
+// True for the eight codes that receive a switch number when charted.
+bool isSwitchKind(std::uint8_t code);
+// True for the two bridge codes (19 and 61).
+bool isBridge(std::uint8_t code);
+
+enum class TurnKind : std::uint8_t { same, newHeading, switchExit, refused, stop, crash };
+
+struct Turn {
+    TurnKind kind;
+    int heading = 0;         // the new heading for newHeading
+    bool reversing = false;  // the train turns back along its own line
+};
+
+// What a cell of kind does to a mover arriving with heading (1-8). Outside 1-8: refused by
+// every kind with refused entries, stop on an end-of-line, crash on a crash cell, else same.
+Turn turnRule(CellKind kind, int heading);
+
+struct SwitchExits {
+    int branch1;
+    int branch2;
+};
+// The two exit headings charting records for a switch code; nullopt for other codes.
+std::optional<SwitchExits> switchExits(std::uint8_t code);
+
+// The cell code the editor places for an upper-cased key, if the key places one.
+std::optional<std::uint8_t> keyToGlyph(char key);
+
+// Heading moves and glyphs: 1 E, 2 SE, 3 S, 4 SW, 5 W, 6 NW, 7 N, 8 NE.
+int rowChange(int heading);
+int colChange(int heading);
+// The locomotive glyph of a heading 1-8.
+std::uint8_t locoGlyphCode(int heading);
+enum class LineClass : std::uint8_t { none, horizontal, fallingDiagonal, vertical, risingDiagonal };
+LineClass lineClass(int heading);
+
+}  // namespace zimbrook

@@ -1,0 +1,21 @@
+// The full-screen layout editor and the abandon question it shares with play.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zimbrook {
+struct Game;
+
+// Menu choice S: chooser, load, edit until F10 or Esc Y. refreshScore is called while the
+// abandon question waits (it shows the score once a game has been played).
+void layoutEditor(Game& game, const std::function<void()>& refreshScore);
+// The 79 codes shown on screen row r, columns 1-79.
+std::string readScreenRow(Game& game, int r);
+// Saves screen row 23 into editor.statusRowBackup.
+void saveStatusRow(Game& game);
+// " Abandon This Session?  Y or N " on row 23; returns 'Y' or 'N'. Calls refreshScore when
+// shown and after every key that is no answer.
+char abandonPrompt(Game& game, const std::function<void()>& refreshScore);
+
+}  // namespace zimbrook

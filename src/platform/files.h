@@ -1,0 +1,99 @@
+// File services: DOS-style numbered files in the play directory, text and record modes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zimbrook {
+
+class Console;
+
+enum class FileMode {
+    input,   // "I": sequential text input; a missing file is error 53
+    output,  // "O": sequential text output; creates or replaces the file
+    random,  // "R": fixed-length records numbered from 1; creates the file when absent
+};
+
+// Whether a name is a plain DOS name (1-8 characters, optionally "." and up to 3 more; no
+// path separator, drive colon, wildcard, control character or blank). Only such names ever
+// reach the file system.
+bool isPlainDosName(std::string_view name);
+
+// 16-bit little-endian two's complement, as record fields store integers.
+std::string packInt(int value);
+// The first two bytes of bytes as a signed 16-bit value (zero bytes give 0).
+int unpackInt(std::string_view bytes);
+
+// Up to five files open at once, by number 1 to 5. Every failure raises a GameError with
+// the classic number (52 bad file number, 53 not found, 54 bad mode, 55 already open,
+// 57 I/O error, 61 disk full, 62 input past end, 64 bad name, 67 too many files,
+// 70 write-protected, 75 access error, 76 path not found).
+// Lookups ignore case; a new file gets its name in upper case. A file is never left
+// half-written: output and changed records go to a temporary file that is renamed over
+// the old one when the file is closed.
+class Files {
+public:
+    static constexpr int maxFiles = 5;
+
+    // Works in directory (the play directory; the game passes the current directory).
+    explicit Files(std::filesystem::path directory = ".");
+    ~Files();
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
+
+    // Opens name in mode as fileNo (1-5). recordLength is the record size for "R"
+    // (1-32767); text files are given 128 and ignore it.
+    void openFile(std::string_view name, FileMode mode, int fileNo, int recordLength = 128);
+    // Closing a number that is not open is harmless; closing commits what was written.
+    void closeFile(int fileNo);
+    void closeAll();
+    bool isOpen(int fileNo) const;
+
+    // The next line without its line end (CRLF or LF), at most 255 characters; a longer
+    // line goes on in the next read. Error 62 when nothing is left.
+    std::string readFileLine(int fileNo);
+    // The next item separated by commas, blanks or line ends. Error 62 when none is left.
+    std::string readFileItem(int fileNo);
+    // Writes text then CRLF.
+    void writeFileLine(int fileNo, std::string_view text);
+    // Writes a number in the console's number format (" 8 ", " .5503577 ") then CRLF.
+    void writeFileLine(int fileNo, float value);
+    // True when no more input remains.
+    bool atEnd(int fileNo);
+
+    // Lays fields of the given widths over the record buffer of a random file, in order
+    // (their sum must not exceed the record length).
+    void setFields(int fileNo, std::vector<int> widths);
+    // Stores s in field index (0-based) left-justified, cut or padded with blanks.
+    void setField(int fileNo, int index, std::string_view s);
+    std::string field(int fileNo, int index) const;
+    // The whole record buffer (exactly the record length).
+    const std::string& recordBuffer(int fileNo) const;
+    // Moves record n (from 1) from the file to the buffer; beyond the end: zero bytes.
+    void getRecord(int fileNo, long n);
+    // Moves the buffer to record n; beyond the end extends the file (with zero bytes between).
+    void putRecord(int fileNo, long n);
+
+    // Writes on the console, from a new line, every name matching pattern ("*.TRK") as an
+    // 18-column entry (name padded to 8, ".", extension), a new line when the next would not
+    // fit, then a new line with the free space and "Bytes free". Error 53 when nothing matches.
+    void listFiles(Console& console, std::string_view pattern);
+
+    // The sorted plain names in the directory matching pattern (case ignored).
+    std::vector<std::string> matchingNames(std::string_view pattern) const;
+    const std::filesystem::path& directory() const { return dir_; }
+
+private:
+    struct OpenFile;
+    OpenFile& open(int fileNo);
+    const OpenFile& open(int fileNo) const;
+    std::filesystem::path dir_;
+    std::array<std::unique_ptr<OpenFile>, maxFiles + 1> files_;
+};
+
+}  // namespace zimbrook

@@ -1,0 +1,50 @@
+// The headless back end: scripted keys in, the screen out as text, for tests and tools.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/display.h"
+#include "platform/screen.h"
+
+namespace zimbrook {
+
+class HeadlessDisplay final : public Display {
+public:
+    // Queues key bytes (an extended key as "\0" + scan code, see key()).
+    void type(std::string_view bytes);
+    void present(const Screen& screen) override;
+    std::optional<std::uint8_t> pollByte() override;
+    // Throws ScriptEnded when the script is used up: a run waiting for a key the test never
+    // gave ends cleanly.
+    std::uint8_t waitByte() override;
+
+    // After this many further polls of an empty script, a poll throws ScriptEnded too
+    // (negative: never), so a test can let play run a bounded number of steps.
+    long pollBudget = -1;
+    std::size_t pendingKeys() const { return keys_.size(); }
+    long presents = 0;
+    Screen shown;  // what the last present showed
+
+private:
+    std::deque<std::uint8_t> keys_;
+};
+
+// The two bytes of an extended key.
+std::string key(std::uint8_t scanCode);
+namespace scan {
+inline constexpr std::uint8_t up = 72, down = 80, left = 75, right = 77, del = 83, home = 71,
+                              end = 79, pageUp = 73, pageDown = 81, f1 = 59, f2 = 60, f3 = 61,
+                              f4 = 62, f10 = 68;
+}  // namespace scan
+
+// The screen's rows as UTF-8 text (glyphs of CP437), rows first to last inclusive.
+std::string screenText(const Screen& screen, int firstRow = 1, int lastRow = 25);
+// One row's columns as UTF-8 text.
+std::string rowText(const Screen& screen, int row, int firstCol = 1, int lastCol = 80);
+// One row's colours as "fg/bg" hex pairs per cell ("f1" = 15 on 1), for colour snapshots.
+std::string rowColours(const Screen& screen, int row, int firstCol = 1, int lastCol = 80);
+
+}  // namespace zimbrook

@@ -1,0 +1,14 @@
+// Look-ahead and the collision check.
+#pragma once
+
+namespace zimbrook {
+struct Game;
+
+// Next cell, locomotive glyph and cell codes of play.currentMover, then checkCollision.
+void lookAhead(Game& game);
+// Sets play.collisionResult (and hitTrain, hitFirstCar, possibly the mover's nextCellCode).
+void checkCollision(Game& game);
+// Records the bridge cell the current mover enters in the crossing list.
+void recordCrossing(Game& game);
+
+}  // namespace zimbrook

@@ -1,0 +1,18 @@
+// The player's keys during play and the status indicator.
+#pragma once
+
+#include <string>
+
+namespace zimbrook {
+struct Game;
+
+enum class KeyOutcome { continuePolling, nextStep, endRun };
+
+// Applies one upper-cased key as pollKey gives it ("" never reaches here).
+KeyOutcome applyPlayKey(Game& game, const std::string& key);
+// " A " plus " L " or two blanks at row 24, column 1 in the highlight colours.
+void showIndicator(Game& game);
+// The heading an arrow key (scan code 72, 75, 77, 80) gives a train heading old.
+int steer(int scanCode, int oldHeading);
+
+}  // namespace zimbrook

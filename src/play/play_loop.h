@@ -1,0 +1,17 @@
+// Starting play and the play loop with its turn scheduling.
+#pragma once
+
+namespace zimbrook {
+struct Game;
+
+// Menu choice P: chooser, existence check, route factor, layout and switch files, reset,
+// then playLoop.
+void startPlay(Game& game);
+// Runs games on the loaded layout until Escape and Y.
+void playLoop(Game& game);
+// Picks play.currentMover for the next step.
+void chooseNextMover(Game& game);
+// Reads and applies the waiting keys; false when the play run is to end.
+bool pollPlayKeys(Game& game);
+
+}  // namespace zimbrook

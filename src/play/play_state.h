@@ -1,0 +1,55 @@
+// Play-wide values and the crossing list.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "layouts/layout.h"
+
+namespace zimbrook {
+
+struct PlayState {
+    int currentMover = 1;
+    int trainsInPlay = 0;
+    int selectedTrain = 1;
+    std::string selectedLetter = "A";
+    int ballInFlight = 0;
+    int collisionResult = 0;  // 0 clear, 1 crash, 2 knock-off
+    int hitTrain = 0;
+    int hitFirstCar = 0;
+    int relaunchPending = 0;
+    int scoreTick = 0;
+    float moveDelay = 0.2f;
+    // Monotonic clock reading at play start and after each crash; 0 before the first play.
+    double playStartTime = 0;
+
+    int randomSteering = 0;
+    int soundOff = 0;
+    int indicatorHidden = 0;
+    int steerCount = 0;
+    int bonusPoints = 0;
+    int ballAge = 0;
+    int parkedTrain = 0;
+    int parkLatch = 0;
+
+    float moveCount = 0;
+    float score = 0;
+    float trainFactor = 0;
+    int lengthFactor = 1;
+    float elapsedSeconds = 0;
+    float secondsPerMove = 0;
+    float steerRate = 0;
+};
+
+// Bridge cells ever entered by a mover; lives for the whole run. Room for every layout cell,
+// so a crossing is never forgotten.
+struct CrossingList {
+    struct Entry {
+        int row = 0, col = 0, code = 0;
+    };
+    static constexpr int capacity = layoutRowCount * layoutColCount;
+    std::array<Entry, capacity + 2> entries{};  // 1-based
+    int crossingNext = 0;  // next free entry; 0 until the first record
+};
+
+}  // namespace zimbrook

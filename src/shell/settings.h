@@ -1,0 +1,24 @@
+// The colour settings and monitor type every screen draws with.
+#pragma once
+
+#include <array>
+
+namespace zimbrook {
+
+struct Settings {
+    int trackColour = 15;
+    int backgroundColour = 1;
+    // colourTable[kind][entry]: kind 1 foreground, 2 background; entries 1-3 the trains,
+    // 4 the track and screen. Index 0 of both unused.
+    std::array<std::array<int, 5>, 3> colourTable{};
+    int highlightForeground = 1;
+    int highlightBackground = 14;
+    int effectBackground = 12;
+    int monitorType = 0;  // 0 never answered, 3 colour, 4 monochrome
+    bool monitorAsked = false;
+
+    int trainForeground(int t) const { return colourTable[1][static_cast<std::size_t>(t)]; }
+    int trainBackground(int t) const { return colourTable[2][static_cast<std::size_t>(t)]; }
+};
+
+}  // namespace zimbrook

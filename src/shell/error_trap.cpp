@@ -1,0 +1,9 @@
+// The general error trap's report.
+#include "game.h"
+#include "shell/shell.h"
+
+namespace zimbrook {
+
+void errorTrap(Game&, int) {}
+
+}  // namespace zimbrook

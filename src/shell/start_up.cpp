@@ -1,0 +1,9 @@
+// The start-up sequence.
+#include "game.h"
+#include "shell/shell.h"
+
+namespace zimbrook {
+
+void startUp(Game&) {}
+
+}  // namespace zimbrook

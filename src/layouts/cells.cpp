@@ -1,0 +1,221 @@
+// The cell vocabulary tables: code to kind, the turn rule, switch exits, editor keys, headings.
+#include "layouts/cells.h"
+
+#include <array>
+#include <cstddef>
+
+namespace zimbrook {
+namespace {
+
+using K = CellKind;
+
+struct CodeEntry {
+    std::uint8_t code;
+    CellKind kind;
+};
+
+// Every code the editor can place; any other code is an inert mark.
+constexpr std::array<CodeEntry, 31> vocabulary{{
+    {250, K::blankCell},     {205, K::trackEW},        {186, K::trackNS},
+    {47, K::trackSWNE},      {92, K::trackNWSE},       {201, K::cornerES},
+    {187, K::cornerWS},      {188, K::cornerWN},       {200, K::cornerEN},
+    {206, K::flatCrossing},  {19, K::bridgeNS},        {61, K::bridgeEW},
+    {60, K::wyeSplitEast},   {62, K::wyeSplitWest},    {65, K::wyeSplitSouth},
+    {86, K::wyeSplitNorth},  {185, K::teeSplitEast},   {204, K::teeSplitWest},
+    {202, K::teeSplitSouth}, {203, K::teeSplitNorth},  {198, K::reverserEW},
+    {181, K::reverserEW},    {210, K::reverserNS},     {208, K::reverserNS},
+    {35, K::deflectLeft45},  {42, K::deflectRight135}, {79, K::deflectLeft135},
+    {64, K::endOfLine},      {88, K::crashCell},       {37, K::inertMark},
+    {192, K::inertMark},
+}};
+
+constexpr std::array<CellKind, 256> buildKindTable() {
+    std::array<CellKind, 256> table{};
+    table.fill(K::inertMark);
+    for (const CodeEntry& e : vocabulary) table[e.code] = e.kind;
+    return table;
+}
+constexpr std::array<CellKind, 256> kindTable = buildKindTable();
+
+// Turn rule entries: a number 1-8 is the new heading; the named constants are the rest.
+constexpr int S = 0;    // same
+constexpr int W = -1;   // switch exit
+constexpr int R = -2;   // refused
+constexpr int P = -3;   // stop (end of line)
+constexpr int C = -4;   // crash
+constexpr int RV = 16;  // added to a heading where the train turns back along its own line
+
+struct TurnRow {
+    CellKind kind;
+    std::array<int, 8> byHeading;  // h = 1 E, 2 SE, 3 S, 4 SW, 5 W, 6 NW, 7 N, 8 NE
+};
+
+// clang-format off
+constexpr std::array<TurnRow, 28> turnTable{{
+    //                    E       SE  S       SW  W       NW  N       NE
+    {K::blankCell,       {S,      S,  S,      S,  S,      S,  S,      S}},
+    {K::inertMark,       {S,      S,  S,      S,  S,      S,  S,      S}},
+    {K::bridgeNS,        {S,      S,  S,      S,  S,      S,  S,      S}},
+    {K::bridgeEW,        {S,      S,  S,      S,  S,      S,  S,      S}},
+    {K::trackEW,         {S,      1,  R,      5,  S,      5,  R,      1}},
+    {K::trackNS,         {R,      3,  S,      3,  R,      7,  S,      7}},
+    {K::trackSWNE,       {8,      4,  4,      S,  4,      8,  8,      S}},
+    {K::trackNWSE,       {2,      S,  2,      2,  6,      S,  6,      6}},
+    {K::cornerES,        {R,      3,  R,      3,  3,      1,  1,      1}},
+    {K::cornerWS,        {3,      3,  R,      3,  R,      5,  5,      5}},
+    {K::cornerWN,        {7,      5,  5,      5,  R,      7,  R,      7}},
+    {K::cornerEN,        {R,      1,  1,      1,  7,      7,  R,      7}},
+    {K::flatCrossing,    {S,      R,  S,      R,  S,      R,  S,      R}},
+    {K::wyeSplitEast,    {W,      W,  5,      5,  5,      5,  5,      W}},
+    {K::wyeSplitWest,    {1,      1,  1,      W,  W,      W,  1,      1}},
+    {K::wyeSplitSouth,   {7,      W,  W,      W,  7,      7,  7,      7}},
+    {K::wyeSplitNorth,   {3,      3,  3,      3,  3,      W,  W,      W}},
+    {K::teeSplitEast,    {W,      W,  S,      R,  R,      R,  S,      W}},
+    {K::teeSplitWest,    {R,      R,  S,      W,  W,      W,  S,      R}},
+    {K::teeSplitSouth,   {S,      W,  W,      W,  S,      R,  R,      R}},
+    {K::teeSplitNorth,   {S,      R,  R,      R,  S,      W,  W,      W}},
+    {K::reverserEW,      {5 + RV, 4,  S,      2,  1 + RV, 8,  S,      6}},
+    {K::reverserNS,      {S,      8,  7 + RV, 6,  S,      4,  3 + RV, 2}},
+    {K::deflectLeft45,   {8,      1,  2,      3,  4,      5,  6,      7}},
+    {K::deflectRight135, {4,      5,  6,      7,  8,      1,  2,      3}},
+    {K::deflectLeft135,  {6,      7,  8,      1,  2,      3,  4,      5}},
+    {K::endOfLine,       {P,      P,  P,      P,  P,      P,  P,      P}},
+    {K::crashCell,       {C,      C,  C,      C,  C,      C,  C,      C}},
+}};
+// clang-format on
+
+constexpr const TurnRow& turnRowOf(CellKind kind) {
+    for (const TurnRow& row : turnTable)
+        if (row.kind == kind) return row;
+    return turnTable[0];
+}
+
+constexpr bool hasRefusal(const TurnRow& row) {
+    for (int entry : row.byHeading)
+        if (entry == R) return true;
+    return false;
+}
+
+struct ExitRow {
+    std::uint8_t code;
+    SwitchExits exits;
+};
+
+constexpr std::array<ExitRow, 8> exitTable{{
+    {60, {8, 2}},   // wyeSplitEast: NE, SE
+    {62, {6, 4}},   // wyeSplitWest: NW, SW
+    {65, {4, 2}},   // wyeSplitSouth: SW, SE
+    {86, {6, 8}},   // wyeSplitNorth: NW, NE
+    {185, {7, 3}},  // teeSplitEast: N, S
+    {204, {7, 3}},  // teeSplitWest: N, S
+    {202, {5, 1}},  // teeSplitSouth: W, E
+    {203, {5, 1}},  // teeSplitNorth: W, E
+}};
+
+struct KeyEntry {
+    char key;
+    std::uint8_t code;
+};
+
+constexpr std::array<KeyEntry, 36> keyTable{{
+    {' ', 250}, {'-', 205}, {'=', 205}, {'|', 186}, {'/', 47},  {'\\', 92}, {'(', 201}, {'R', 201},
+    {')', 187}, {']', 188}, {'L', 200}, {'[', 200}, {'+', 206}, {'.', 19},  {',', 61},  {'<', 60},
+    {'>', 62},  {'A', 65},  {'V', 86},  {'{', 185}, {'E', 204}, {'~', 204}, {'}', 204}, {'J', 202},
+    {'T', 203}, {'!', 198}, {'I', 181}, {'^', 210}, {'_', 208}, {'#', 35},  {'*', 42},  {'O', 79},
+    {'@', 64},  {'X', 88},  {'%', 37},  {'U', 192},
+}};
+
+struct HeadingRow {
+    int rowChange;
+    int colChange;
+    std::uint8_t glyph;
+    LineClass lineClass;
+};
+
+// Index 0 unused; 1 E, 2 SE, 3 S, 4 SW, 5 W, 6 NW, 7 N, 8 NE.
+constexpr std::array<HeadingRow, 9> headingTable{{
+    {0, 0, 0, LineClass::none},
+    {0, +1, 16, LineClass::horizontal},
+    {+1, +1, 92, LineClass::fallingDiagonal},
+    {+1, 0, 3, LineClass::vertical},
+    {+1, -1, 47, LineClass::risingDiagonal},
+    {0, -1, 17, LineClass::horizontal},
+    {-1, -1, 92, LineClass::fallingDiagonal},
+    {-1, 0, 6, LineClass::vertical},
+    {-1, +1, 47, LineClass::risingDiagonal},
+}};
+
+constexpr bool isHeading(int heading) {
+    return heading >= 1 && heading <= 8;
+}
+
+}  // namespace
+
+CellKind kindOf(std::uint8_t code) {
+    return kindTable[code];
+}
+
+bool isSwitchKind(std::uint8_t code) {
+    return switchExits(code).has_value();
+}
+
+bool isBridge(std::uint8_t code) {
+    return code == 19 || code == 61;
+}
+
+Turn turnRule(CellKind kind, int heading) {
+    const TurnRow& row = turnRowOf(kind);
+    if (!isHeading(heading)) {
+        if (kind == K::endOfLine) return {TurnKind::stop};
+        if (kind == K::crashCell) return {TurnKind::crash};
+        return {hasRefusal(row) ? TurnKind::refused : TurnKind::same};
+    }
+    const int entry = row.byHeading[static_cast<std::size_t>(heading - 1)];
+    switch (entry) {
+        case S:
+            return {TurnKind::same, heading};
+        case W:
+            return {TurnKind::switchExit};
+        case R:
+            return {TurnKind::refused};
+        case P:
+            return {TurnKind::stop};
+        case C:
+            return {TurnKind::crash};
+        default:
+            break;
+    }
+    if (entry > RV) return {TurnKind::newHeading, entry - RV, true};
+    return {TurnKind::newHeading, entry};
+}
+
+std::optional<SwitchExits> switchExits(std::uint8_t code) {
+    for (const ExitRow& row : exitTable)
+        if (row.code == code) return row.exits;
+    return std::nullopt;
+}
+
+std::optional<std::uint8_t> keyToGlyph(char key) {
+    for (const KeyEntry& e : keyTable)
+        if (e.key == key) return e.code;
+    return std::nullopt;
+}
+
+int rowChange(int heading) {
+    return isHeading(heading) ? headingTable[static_cast<std::size_t>(heading)].rowChange : 0;
+}
+
+int colChange(int heading) {
+    return isHeading(heading) ? headingTable[static_cast<std::size_t>(heading)].colChange : 0;
+}
+
+std::uint8_t locoGlyphCode(int heading) {
+    return isHeading(heading) ? headingTable[static_cast<std::size_t>(heading)].glyph : 16;
+}
+
+LineClass lineClass(int heading) {
+    return isHeading(heading) ? headingTable[static_cast<std::size_t>(heading)].lineClass
+                              : LineClass::none;
+}
+
+}  // namespace zimbrook

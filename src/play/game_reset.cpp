@@ -1,0 +1,77 @@
+// The game reset and the values only the start of a play run sets.
+#include "play/game_reset.h"
+
+#include "game.h"
+
+namespace zimbrook {
+
+void resetGame(Game& game) {
+    PlayState& play = game.play;
+    play.parkedTrain = 0;
+    play.ballAge = 0;
+    play.ballInFlight = 0;
+    play.randomSteering = 0;
+    play.bonusPoints = 0;
+    play.parkLatch = 0;
+    play.hitTrain = 0;
+    play.hitFirstCar = 0;
+    play.selectedTrain = 1;
+    play.selectedLetter = "A";
+
+    Movers& movers = game.movers;
+    movers.ballLanding = 0;
+    // Every per-mover field is cleared except the two working values of the motion step,
+    // which carry over from game to game.
+    for (TrainState& mover : movers.train) {
+        const int carPaintIndex = mover.carPaintIndex;
+        const int lastCrossingCode = mover.lastCrossingCode;
+        mover = TrainState{};
+        mover.carPaintIndex = carPaintIndex;
+        mover.lastCrossingCode = lastCrossingCode;
+    }
+    movers.carCells.fill(CarCell{});
+    movers.carCellsScratch.fill(CarCell{});
+    for (auto& trail : movers.trailScratch) trail.fill(0);
+
+    setInitialValues(game);
+}
+
+void setInitialValues(Game& game) {
+    Movers& movers = game.movers;
+    movers.randomPause = 0;
+    game.play.bonusPoints = 0;
+    for (int i = 1; i <= ballMover; ++i) {
+        TrainState& mover = movers[i];
+        mover.stepsPerCycle = 1;
+        for (int k = 1; k <= 8; ++k) mover.trailCodes[static_cast<std::size_t>(k)] = openGround;
+        mover.heading = 1;
+    }
+    for (int s = 1; s <= carSlotCount; ++s) movers.slot(s).row = 1;
+    for (int i = 1; i <= ballMover; ++i) {
+        movers[i].headRow = 1;
+        movers[i].headCol = 1 + game.roster.carCount(i);
+    }
+    game.play.currentMover = 1;
+    game.play.trainsInPlay = 1;
+    movers[1].launched = 1;
+    game.play.moveCount = 0;
+    game.play.score = 0;
+    game.play.steerCount = 0;
+}
+
+void setPlayStartValues(Game& game) {
+    PlayState& play = game.play;
+    // A monotonic reading, so play time never jumps back at midnight.
+    play.playStartTime = game.console.monotonicSeconds();
+    play.trainFactor = 0;
+    play.moveDelay = 0.2f;
+    play.elapsedSeconds = 0;
+    play.steerCount = 0;
+    play.steerRate = 0;
+    play.moveCount = 0;
+    play.trainsInPlay = 1;
+    game.movers[1].launched = 1;
+    play.currentMover = 1;
+}
+
+}  // namespace zimbrook

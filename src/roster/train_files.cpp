@@ -1,0 +1,114 @@
+// Train files (a name + ".CAR", first line = the cars) and the roster they fill.
+#include "roster/train_files.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "game.h"
+#include "platform/files.h"
+#include "platform/game_error.h"
+
+namespace zimbrook {
+
+namespace {
+
+constexpr int startUpFile = 1;
+constexpr int lookupFile = 4;
+constexpr int writeFile = 5;
+
+struct DefaultTrain {
+    std::string_view file;
+    std::string_view name;
+};
+constexpr std::array<DefaultTrain, 4> defaultTrains{{
+    {"", ""},
+    {"KORVAA.CAR", "TRAINA"},
+    {"KORVAB.CAR", "TRAINB"},
+    {"KORVAC.CAR", "TRAINC"},
+}};
+
+// Only a-z change, as the game's upper-casing always did; other bytes pass unchanged.
+void upperCase(std::string& s) {
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+}
+
+// Replaces the cars of slot t. An over-long line is refused before anything changes, so a
+// bad file never leaves a slot half refilled.
+void storeCars(Roster& roster, int t, std::string_view line) {
+    if (line.size() > static_cast<std::size_t>(maxCars)) throw GameError(err::subscriptOutOfRange);
+    auto& cars = roster.trainCars[static_cast<std::size_t>(t)];
+    for (int k = 1; k <= maxCars; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        cars[i] = i <= line.size() ? std::string(1, line[i - 1]) : std::string();
+    }
+}
+
+}  // namespace
+
+void loadDefaultTrains(Game& game) {
+    for (int t = 1; t <= 3; ++t) {
+        const auto& train = defaultTrains[static_cast<std::size_t>(t)];
+        game.files.openFile(train.file, FileMode::input, startUpFile);
+        try {
+            const std::string line = game.files.readFileLine(startUpFile);
+            storeCars(game.roster, t, line);
+            game.roster.trainName[static_cast<std::size_t>(t)] = std::string(train.name);
+        } catch (const GameError&) {
+            game.files.closeFile(startUpFile);
+            throw;
+        }
+        game.files.closeFile(startUpFile);
+    }
+}
+
+void readTrainFile(Game& game, std::string& name, int slot) {
+    upperCase(name);
+    if (name == "Q") {
+        game.shell.fileStatus = 1;
+        return;
+    }
+    if (name.empty()) return;
+
+    const std::string fileName = name + ".CAR";
+    // A name the file services would refuse (a path, a drive, a wildcard) is simply not a
+    // train on the disk; nothing outside the play directory is ever opened.
+    if (!isPlainDosName(fileName)) {
+        game.shell.fileStatus = 2;
+        return;
+    }
+    try {
+        game.files.closeFile(lookupFile);
+        game.files.openFile(fileName, FileMode::input, lookupFile);
+        game.carEditor.carFileLine = game.files.readFileLine(lookupFile);
+        game.files.closeFile(lookupFile);
+    } catch (const GameError&) {
+        game.files.closeFile(lookupFile);
+        game.shell.fileStatus = 2;
+        return;
+    }
+    if (slot < 1 || slot > 3) return;
+
+    storeCars(game.roster, slot, game.carEditor.carFileLine);
+    rebuildConsists(game.roster);
+}
+
+void rebuildConsists(Roster& roster) {
+    for (std::size_t t = 1; t <= 3; ++t) {
+        std::string consist;
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(maxCars); ++k) consist += roster.trainCars[t][k];
+        roster.trainCarCount[t] = static_cast<int>(consist.size());
+        roster.trainConsist[t] = std::move(consist);
+    }
+    roster.trainCarCount[4] = 0;
+}
+
+void writeTrainFile(Game& game, const std::string& name, const std::string& cars) {
+    game.files.openFile(name + ".CAR", FileMode::output, writeFile);
+    game.files.writeFileLine(writeFile, cars);
+    game.files.closeFile(writeFile);
+}
+
+}  // namespace zimbrook

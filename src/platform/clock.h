@@ -6,7 +6,7 @@
 namespace zimbrook {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since local midnight, with fractions.
     virtual double clockSeconds() = 0;
@@ -18,7 +18,7 @@ public:
 
 // Uniform numbers in [0, 1); the game reseeds from the clock before each draw.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual double random() = 0;
     virtual void seed(std::uint64_t value) = 0;
@@ -26,17 +26,17 @@ public:
 
 // splitmix64 seeding an xoshiro256** generator: small, fast and well distributed.
 class Xoshiro final : public RandomSource {
-public:
+  public:
     explicit Xoshiro(std::uint64_t value = 0x2545F4914F6CDD1DULL) { seed(value); }
     double random() override;
     void seed(std::uint64_t value) override;
 
-private:
+  private:
     std::uint64_t s_[4]{};
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     double clockSeconds() override;
     double monotonicSeconds() override;
     void pause(double seconds) override;
@@ -44,7 +44,7 @@ public:
 
 // For tests: a pause is instant and only moves the clock on.
 class VirtualClock final : public Clock {
-public:
+  public:
     double clockSeconds() override { return now; }
     double monotonicSeconds() override { return monotonic; }
     void pause(double seconds) override {

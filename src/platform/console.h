@@ -16,7 +16,7 @@ namespace zimbrook {
 // Every write goes to the screen model first; the display sees it only when the game waits
 // (pause, key wait, key poll, line input), and then only what changed.
 class Console {
-public:
+  public:
     Console(Display& display, Speaker& speaker, Clock& clock, RandomSource& random);
 
     // All cells become blanks in the current colours; the position goes to 1,1.
@@ -80,7 +80,7 @@ public:
     void flush();
     Display& display() { return display_; }
 
-private:
+  private:
     void putCode(std::uint8_t code);
     void scrollUp();
     void syncCursor();

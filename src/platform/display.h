@@ -12,7 +12,7 @@ namespace zimbrook {
 // bytes, 0 then its scan code (72 Up, 80 Down, 75 Left, 77 Right, 59-68 F1-F10, 83 Del,
 // 71 Home, 79 End, 73 PgUp, 81 PgDn); Backspace 8, Enter 13, Esc 27, Ctrl-Y 25.
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Brings what the player sees up to date with the model; a back end sends only changes.
     virtual void present(const Screen& screen) = 0;

@@ -37,7 +37,7 @@ int unpackInt(std::string_view bytes);
 // half-written: output and changed records go to a temporary file that is renamed over
 // the old one when the file is closed.
 class Files {
-public:
+  public:
     static constexpr int maxFiles = 5;
 
     // Works in directory (the play directory; the game passes the current directory).
@@ -88,7 +88,7 @@ public:
     std::vector<std::string> matchingNames(std::string_view pattern) const;
     const std::filesystem::path& directory() const { return dir_; }
 
-private:
+  private:
     struct OpenFile;
     OpenFile& open(int fileNo);
     const OpenFile& open(int fileNo) const;

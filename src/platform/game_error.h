@@ -29,19 +29,19 @@ inline constexpr int pathNotFound = 76;
 
 // Thrown by a failing operation; caught only by the error trap and the lookup helpers.
 class GameError : public std::runtime_error {
-public:
+  public:
     explicit GameError(int number)
         : std::runtime_error("game error " + std::to_string(number)), number_(number) {}
     int number() const { return number_; }
 
-private:
+  private:
     int number_;
 };
 
 // Thrown by test back ends when a scripted run has nothing left to give; never a GameError,
 // so the trap does not swallow it.
 class ScriptEnded : public std::runtime_error {
-public:
+  public:
     ScriptEnded() : std::runtime_error("scripted input ended") {}
 };
 

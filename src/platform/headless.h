@@ -12,7 +12,7 @@
 namespace zimbrook {
 
 class HeadlessDisplay final : public Display {
-public:
+  public:
     // Queues key bytes (an extended key as "\0" + scan code, see key()).
     void type(std::string_view bytes);
     void present(const Screen& screen) override;
@@ -28,7 +28,7 @@ public:
     long presents = 0;
     Screen shown;  // what the last present showed
 
-private:
+  private:
     std::deque<std::uint8_t> keys_;
 };
 

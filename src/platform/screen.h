@@ -31,7 +31,9 @@ struct Screen {
     std::array<std::array<Cell, screenCols + 1>, screenRows + 1> cells{};
     Cursor cursor;
 
-    Cell& at(int row, int col) { return cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]; }
+    Cell& at(int row, int col) {
+        return cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    }
     const Cell& at(int row, int col) const {
         return cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
     }

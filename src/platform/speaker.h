@@ -10,7 +10,7 @@ namespace zimbrook {
 inline constexpr double ticksPerSecond = 18.2;
 
 class Speaker {
-public:
+  public:
     virtual ~Speaker() = default;
     // Queues freq hertz for ticks clock ticks (fractions allowed) and returns at once.
     virtual void tone(double freq, double ticks) = 0;
@@ -19,13 +19,13 @@ public:
 };
 
 class SilentSpeaker final : public Speaker {
-public:
+  public:
     void tone(double, double) override {}
 };
 
 // Keeps every tone, for tests.
 class RecordingSpeaker final : public Speaker {
-public:
+  public:
     struct Tone {
         double freq;
         double ticks;

@@ -12,7 +12,7 @@ namespace zimbrook {
 // file can never reach outside the table; operator[] is for indices the code itself bounds.
 template <class T, int Lo, int Hi>
 class Table {
-public:
+  public:
     static constexpr int first = Lo;
     static constexpr int last = Hi;
 
@@ -28,7 +28,7 @@ public:
     const T& operator[](int i) const { return items_[static_cast<std::size_t>(i - Lo)]; }
     void fill(const T& value) { items_.fill(value); }
 
-private:
+  private:
     std::array<T, static_cast<std::size_t>(Hi - Lo + 1)> items_{};
 };
 

@@ -1,13 +1,14 @@
 // Support for tests: temporary play directories, the headless game, layout pictures.
 #include "support/test_game.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "platform/cp437.h"
 
@@ -47,7 +48,9 @@ std::string TempDir::read(const std::string& name) const {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool TempDir::exists(const std::string& name) const { return fs::exists(path_ / name); }
+bool TempDir::exists(const std::string& name) const {
+    return fs::exists(path_ / name);
+}
 
 TestGame::TestGame() = default;
 
@@ -68,7 +71,8 @@ char32_t decode(std::string_view text, std::size_t& i) {
     if (b < 0x80) return b;
     int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
     char32_t ch = b & (0x3F >> extra);
-    while (extra-- > 0 && i < text.size()) ch = (ch << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    while (extra-- > 0 && i < text.size())
+        ch = (ch << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
     return ch;
 }
 
@@ -111,7 +115,8 @@ void setLayoutPicture(Layout& layout, const std::vector<std::string>& picture, i
         const std::string codes = toCp437(picture[k]);
         for (std::size_t j = 0; j < codes.size(); ++j) {
             const int c = firstCol + static_cast<int>(j);
-            if (c < 1 || c > layoutColCount) throw std::out_of_range("picture column off the layout");
+            if (c < 1 || c > layoutColCount)
+                throw std::out_of_range("picture column off the layout");
             auto code = static_cast<std::uint8_t>(codes[j]);
             if (code == ' ') code = openGround;
             layout.setCode(r, c, code);

@@ -21,7 +21,7 @@ namespace zimbrook::testing {
 
 // Gives the queued values in turn, then repeats the last one (0.0 when none was queued).
 class ScriptedRandom final : public RandomSource {
-public:
+  public:
     double random() override {
         if (values.empty()) return last;
         last = values.front();
@@ -36,7 +36,7 @@ public:
 
 // A fresh, empty directory removed again with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -48,7 +48,7 @@ public:
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -66,7 +66,9 @@ struct TestGame {
     // Copies the shipped default data set (data/KORVA*) into the play directory.
     void copyDefaultData() const;
     // Screen row as UTF-8 text, columns first..last.
-    std::string row(int r, int first = 1, int last = 80) const { return rowText(console.screen(), r, first, last); }
+    std::string row(int r, int first = 1, int last = 80) const {
+        return rowText(console.screen(), r, first, last);
+    }
 };
 
 // Turns a picture of glyphs (UTF-8, one string per row, from row 1 column 1) into layout

@@ -1,0 +1,84 @@
+// The headless back end and text snapshots of the screen.
+#include "platform/headless.h"
+
+#include <cstdio>
+
+#include "platform/cp437.h"
+#include "platform/game_error.h"
+
+namespace zimbrook {
+
+void HeadlessDisplay::type(std::string_view bytes) {
+    for (const char c : bytes) keys_.push_back(static_cast<std::uint8_t>(c));
+}
+
+void HeadlessDisplay::present(const Screen& screen) {
+    shown = screen;
+    ++presents;
+}
+
+std::optional<std::uint8_t> HeadlessDisplay::pollByte() {
+    if (keys_.empty()) {
+        if (pollBudget == 0) throw ScriptEnded();
+        if (pollBudget > 0) --pollBudget;
+        return std::nullopt;
+    }
+    const std::uint8_t b = keys_.front();
+    keys_.pop_front();
+    return b;
+}
+
+std::uint8_t HeadlessDisplay::waitByte() {
+    if (keys_.empty()) throw ScriptEnded();
+    const std::uint8_t b = keys_.front();
+    keys_.pop_front();
+    return b;
+}
+
+std::string key(std::uint8_t scanCode) {
+    return std::string(1, '\0') + static_cast<char>(scanCode);
+}
+
+namespace {
+
+void appendUtf8(char32_t ch, std::string& out) {
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string rowText(const Screen& screen, int row, int firstCol, int lastCol) {
+    std::string out;
+    for (int c = firstCol; c <= lastCol; ++c)
+        appendUtf8(cp437ToUnicode[screen.at(row, c).code], out);
+    return out;
+}
+
+std::string screenText(const Screen& screen, int firstRow, int lastRow) {
+    std::string out;
+    for (int r = firstRow; r <= lastRow; ++r) out += rowText(screen, r) + "\n";
+    return out;
+}
+
+std::string rowColours(const Screen& screen, int row, int firstCol, int lastCol) {
+    std::string out;
+    for (int c = firstCol; c <= lastCol; ++c) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%x%x ", screen.at(row, c).fg & 15,
+                      screen.at(row, c).bg & 7);
+        out += buf;
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+}  // namespace zimbrook

@@ -1,10 +1,126 @@
-// The main menu and its dispatch.
+// The main menu, its dispatch to every screen, and the layout-existence check.
+#include <cctype>
+#include <string>
+
+#include "colours/colour_setup.h"
 #include "game.h"
+#include "layouts/layout_editor.h"
+#include "platform/game_error.h"
+#include "play/play_loop.h"
+#include "play/score.h"
+#include "roster/car_editor.h"
+#include "shell/config_files.h"
 #include "shell/shell.h"
 
 namespace zimbrook {
+namespace {
 
-void mainMenu(Game&) {}
-void layoutExists(Game&) {}
+constexpr int escapeCode = 27;
+
+enum class Choice { quit, redraw, none };
+
+void drawMenu(Game& game) {
+    Console& console = game.console;
+    Settings& s = game.settings;
+    deriveColours(game);
+    game.shell.abandonAnswer.clear();
+    game.shell.editorLastCommand.clear();
+    game.shell.lastKey.clear();
+    game.normalColours();
+    console.clearScreen();
+    try {
+        readMonitorType(game);
+    } catch (const GameError& e) {
+        // An unreadable monitor file is reported, and the menu is still shown: the player
+        // must always be able to reach the quit choice.
+        errorTrap(game, e.number());
+        game.normalColours();
+    }
+    s.colourTable[1][4] = s.trackColour;
+    s.colourTable[2][4] = s.backgroundColour;
+
+    console.clearScreen();
+    console.hideCursor();
+    console.locate(2, 1);
+    console.print("  Zimbrook  -  a model railway for the text screen");
+    console.locate(6, 25);
+    console.print("Yardmoor Main Menu");
+    console.locate(8, 15);
+    console.print("C  Color Set Up");
+    console.locate(9, 15);
+    console.print("S  Screen Layout, Create Or Edit");
+    console.locate(10, 15);
+    console.print("E  Edit, Create Or Select Train Cars");
+    console.locate(11, 15);
+    console.print("P  Play Zimbrook");
+    console.locate(13, 15);
+    console.print("Q  Or ESC  To Quit");
+}
+
+// One key; an extended key's leading 0 is a key of no choice, so its scan code is read as
+// the next key.
+Choice takeChoice(Game& game) {
+    Console& console = game.console;
+    console.locate(14, 15);
+    console.showCursor(CursorShape::block);
+    game.shell.lastKey = "Z";
+    const std::string k = console.waitKey(1);
+    const char c =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(k.empty() ? '\0' : k[0])));
+    game.shell.lastKey = std::string(1, c);
+
+    switch (c) {
+        case escapeCode:
+        case 'Q':
+            game.files.closeAll();
+            console.clearScreen();
+            return Choice::quit;
+        case 'C':
+            if (askMonitorType(game)) colourMenu(game);
+            return Choice::redraw;
+        case 'S':
+            layoutEditor(game, [&game] { refreshScore(game); });
+            game.layout.layoutChanged = 0;
+            return Choice::redraw;
+        case 'E':
+            carEditorMenu(game);
+            return Choice::redraw;
+        case 'P':
+            startPlay(game);
+            game.shell.fileStatus = 0;
+            game.shell.lastKey = "Z";
+            return Choice::redraw;
+        default:
+            game.shell.lastKey = "Z";
+            return Choice::none;
+    }
+}
+
+}  // namespace
+
+void mainMenu(Game& game) {
+    for (;;) {
+        try {
+            drawMenu(game);
+            Choice choice = Choice::none;
+            while (choice == Choice::none) choice = takeChoice(game);
+            if (choice == Choice::quit) return;
+        } catch (const GameError& e) {
+            // The screen that failed is abandoned; the loop goes round to the redraw.
+            errorTrap(game, e.number());
+        }
+    }
+}
+
+void layoutExists(Game& game) {
+    Files& files = game.files;
+    try {
+        files.closeFile(1);
+        files.openFile(game.layout.layoutName + ".TRK", FileMode::input, 1);
+        files.closeFile(1);
+    } catch (const GameError&) {
+        game.shell.fileStatus = 2;
+    }
+}
 
 }  // namespace zimbrook

@@ -1,0 +1,138 @@
+// The colour file KORVACLR, the monitor file KORVACMP and the colours derived from them.
+#include "shell/config_files.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "game.h"
+#include "platform/files.h"
+
+namespace zimbrook {
+namespace {
+
+constexpr const char* colourFileName = "KORVACLR";
+constexpr const char* monitorFileName = "KORVACMP";
+constexpr int configFileNo = 1;
+constexpr int escapeCode = 27;
+
+struct ColourPair {
+    int fg = 0;
+    int bg = 0;
+};
+
+bool inColourRange(int c) {
+    return c >= 0 && c <= 15;
+}
+
+// Unset or broken parts of a pair fall back to the given pair; a pair whose two colours
+// clash (text invisible on its own background) is replaced by the fallback whole.
+ColourPair repairPair(ColourPair p, ColourPair fallback) {
+    if (p.fg == 0 && p.bg == 0) return fallback;
+    if (!inColourRange(p.fg)) p.fg = fallback.fg;
+    if (!inColourRange(p.bg)) p.bg = fallback.bg;
+    if (p.fg == p.bg) return fallback;
+    return p;
+}
+
+ColourPair readPair(Files& files, int record) {
+    files.getRecord(configFileNo, record);
+    return {unpackInt(files.field(configFileNo, 0)), unpackInt(files.field(configFileNo, 1))};
+}
+
+void writePair(Files& files, int record, ColourPair p) {
+    files.setField(configFileNo, 0, packInt(p.fg));
+    files.setField(configFileNo, 1, packInt(p.bg));
+    files.putRecord(configFileNo, record);
+}
+
+// The character stored in the monitor file's one record: '3' colour, '4' monochrome.
+void writeMonitorAnswer(Game& game, char answer) {
+    Files& files = game.files;
+    if (!files.isOpen(configFileNo))
+        files.openFile(monitorFileName, FileMode::random, configFileNo, 1);
+    files.setFields(configFileNo, {1});
+    files.setField(configFileNo, 0, std::string(1, answer));
+    files.putRecord(configFileNo, 1);
+    files.closeFile(configFileNo);
+}
+
+}  // namespace
+
+void loadColourFile(Game& game) {
+    Files& files = game.files;
+    Settings& s = game.settings;
+    files.openFile(colourFileName, FileMode::random, configFileNo, 4);
+    files.setFields(configFileNo, {2, 2});
+
+    const ColourPair screen = repairPair(readPair(files, 4), {15, 1});
+    s.trackColour = screen.fg;
+    s.backgroundColour = screen.bg;
+    writePair(files, 4, screen);
+
+    for (int n = 1; n <= 3; ++n) {
+        const ColourPair train = repairPair(readPair(files, n), screen);
+        s.colourTable[1][static_cast<std::size_t>(n)] = train.fg;
+        s.colourTable[2][static_cast<std::size_t>(n)] = train.bg;
+        writePair(files, n, train);
+    }
+}
+
+void deriveColours(Game& game) {
+    Settings& s = game.settings;
+    s.highlightBackground = std::abs(s.trackColour - s.backgroundColour);
+    s.highlightForeground = std::abs(s.highlightBackground - s.trackColour);
+    s.effectBackground = s.backgroundColour + 11;
+    if (s.effectBackground > 15) s.effectBackground -= 15;
+}
+
+void readMonitorType(Game& game) {
+    Files& files = game.files;
+    Settings& s = game.settings;
+    files.closeFile(configFileNo);
+    files.openFile(monitorFileName, FileMode::random, configFileNo, 1);
+    files.getRecord(configFileNo, 1);
+    const char stored = files.recordBuffer(configFileNo)[0];
+    s.monitorType = (stored >= '0' && stored <= '9') ? stored - '0' : 0;
+    if (s.monitorType == 4) {
+        s.highlightForeground = 0;
+        s.highlightBackground = 15;
+    }
+}
+
+bool askMonitorType(Game& game) {
+    Console& console = game.console;
+    game.normalColours();
+    console.clearScreen();
+    if (game.settings.monitorAsked) return true;
+    game.settings.monitorAsked = true;
+
+    console.locate(2, 15);
+    console.print("Is Your Computer Equiped With A Color Monitor");
+    console.locate(4, 15);
+    console.print("Y  Yes, I Have A Color Monitor");
+    console.locate(5, 15);
+    console.print("N  No, I Don't Have A Color Monitor");
+
+    for (;;) {
+        console.locate(7, 14);
+        console.showCursor(CursorShape::line);
+        const std::string k = console.waitKey(1);
+        const char c = k.empty() ? '\0' : k[0];
+        if (c == 'Y' || c == 'y') {
+            writeMonitorAnswer(game, '3');
+            game.settings.monitorType = 3;
+            return true;
+        }
+        if (c == 'N' || c == 'n') {
+            writeMonitorAnswer(game, '4');
+            game.settings.monitorType = 4;
+            return true;
+        }
+        if (c == escapeCode) {
+            game.files.closeFile(configFileNo);
+            return false;
+        }
+    }
+}
+
+}  // namespace zimbrook

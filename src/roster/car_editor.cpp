@@ -1,0 +1,248 @@
+// The car editor: its menu, the create-or-edit screen and the selection screen.
+#include "roster/car_editor.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "game.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "roster/train_files.h"
+
+namespace zimbrook {
+
+namespace {
+
+constexpr char fieldChar = '\xB0';  // character 176 marks entry fields
+constexpr char escapeKey = 27;
+constexpr char enterKey = 13;
+
+std::string upper(std::string s) {
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return s;
+}
+
+void printAt(Console& console, int row, int col, std::string_view text) {
+    console.locate(row, col);
+    console.print(text);
+}
+
+// Puts the tall block cursor at the start of a field and takes a line there.
+std::string readField(Console& console, int row, int col, std::string_view field) {
+    console.hideCursor();
+    printAt(console, row, col, field);
+    console.locate(row, col);
+    console.showCursor(CursorShape::block);
+    return console.readLine();
+}
+
+void warn(Game& game, int row, int col, std::string_view text) {
+    game.highlightColours();
+    printAt(game.console, row, col, text);
+    game.normalColours();
+}
+
+// Characters that would turn a train name into a path, a drive or a pattern. Such a name
+// must never reach the disk, so it is refused with the other unacceptable names.
+bool escapesPlayDirectory(std::string_view name) {
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127 || std::string_view("/\\:*?").find(c) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+// Longer than 8, or a period or blank after the first character; a leading one may pass.
+bool unacceptableName(std::string_view name) {
+    return name.size() > 8 || name.find('.', 1) != std::string_view::npos ||
+           name.find(' ', 1) != std::string_view::npos || escapesPlayDirectory(name);
+}
+
+const std::string nameField = std::string(8, fieldChar) + "     ";
+const std::string carsField = std::string(maxCars, fieldChar) + "     ";
+const std::string blanks50(50, ' ');
+
+void showCurrentTrain(Game& game, std::string_view label) {
+    printAt(game.console, 16, 5, blanks50);
+    printAt(game.console, 16, 5, std::string(label) + game.carEditor.editedConsist);
+}
+
+// Asks for the cars until an acceptable entry (at most seven) is made. Returns false when
+// the entry is empty and there is nothing to fall back on.
+bool askCars(Game& game, std::string_view label, const std::string* fallback) {
+    auto& ed = game.carEditor;
+    for (;;) {
+        ed.editedConsist = readField(game.console, 17, 5, carsField);
+        printAt(game.console, 16, 5, blanks50);
+        if (ed.editedConsist.empty()) {
+            if (fallback == nullptr) return false;
+            ed.editedConsist = *fallback;
+        }
+        if (ed.editedConsist.size() <= static_cast<std::size_t>(maxCars)) return true;
+        showCurrentTrain(game, label);
+        warn(game, 16, 35, " TOO LONG ");
+    }
+}
+
+void editExistingTrain(Game& game) {
+    auto& ed = game.carEditor;
+    const std::string stored = ed.carFileLine;
+    ed.editedConsist = stored;
+    printAt(game.console, 15, 5, "You May Edit This Train - Press ENTER When Done      ");
+    constexpr std::string_view label = "Current Train: ";
+    showCurrentTrain(game, label);
+    if (askCars(game, label, &stored)) writeTrainFile(game, ed.enteredTrainName, ed.editedConsist);
+}
+
+void createNewTrain(Game& game) {
+    auto& ed = game.carEditor;
+    ed.editedConsist.clear();
+    printAt(game.console, 15, 5,
+            "You May Create A New Train Called " + ed.enteredTrainName + std::string(14, ' '));
+    if (askCars(game, "Current Train:  ", nullptr))
+        writeTrainFile(game, ed.enteredTrainName, ed.editedConsist);
+}
+
+void showTrainList(Game& game) {
+    game.console.hideCursor();
+    printAt(game.console, 5, 25, "Your Trains Are:");
+    game.console.locate(7, 1);
+    game.files.listFiles(game.console, "*.CAR");
+}
+
+constexpr std::array<std::string_view, 4> slotLabels{"", "First Train Is:   ", "Second Train Is:  ",
+                                                     "Third Train Is:   "};
+
+void drawSlotLabel(Game& game, int slot, bool highlighted) {
+    const int row = 18 + slot;
+    printAt(game.console, row, 15, std::string(27, ' '));
+    if (highlighted) game.highlightColours();
+    printAt(game.console, row, 15,
+            std::string(slotLabels[static_cast<std::size_t>(slot)]) +
+                game.roster.trainName[static_cast<std::size_t>(slot)]);
+    game.normalColours();
+}
+
+void drawSlot(Game& game, int slot, bool highlighted) {
+    drawSlotLabel(game, slot, highlighted);
+    printAt(game.console, 18 + slot, 44, std::string(8, ' '));
+    game.trainColours(slot);
+    printAt(game.console, 18 + slot, 44, game.roster.trainConsist[static_cast<std::size_t>(slot)]);
+    game.normalColours();
+}
+
+// Asks slots from the resume slot on; ends at the first answer that is not a plain load.
+void askSlots(Game& game) {
+    auto& ed = game.carEditor;
+    auto& status = game.shell.fileStatus;
+    for (int slot = ed.selectResumeSlot + 1; slot <= 3; ++slot) {
+        ed.selectSlot = slot;
+        status = 0;
+        printAt(game.console, 14, 15, "Q  When Done");
+        printAt(game.console, 15, 15, "Type The Name (Without '.CAR') Of Train No. ");
+        game.console.printNumber(static_cast<float>(slot));
+        drawSlotLabel(game, slot, true);
+        ed.enteredTrainName = readField(game.console, 17, 15, std::string(8, fieldChar));
+        printAt(game.console, 16, 15, std::string(40, ' '));
+        const bool emptyEntry = ed.enteredTrainName.empty();
+        readTrainFile(game, ed.enteredTrainName, slot);
+        auto& name = game.roster.trainName[static_cast<std::size_t>(slot)];
+        if (name.empty() && emptyEntry) status = 3;
+        if (status > 0) {
+            ed.selectResumeSlot = slot - 1;
+            return;
+        }
+        if (!emptyEntry) name = ed.enteredTrainName;
+        drawSlot(game, slot, false);
+    }
+}
+
+}  // namespace
+
+void carEditorMenu(Game& game) {
+    auto& console = game.console;
+    for (;;) {
+        game.normalColours();
+        console.clearScreen();
+        console.hideCursor();
+        printAt(console, 5, 25, "Edit The Cars On Your Trains");
+        printAt(console, 7, 15, "C  Create A New Train Or Edit An Existing Train");
+        printAt(console, 8, 15, "S  Select Which Train Is First, Second & Third");
+        printAt(console, 9, 15, "Q  Or  ESC   To Quit");
+        for (;;) {
+            console.locate(14, 12);
+            console.showCursor(CursorShape::block);
+            const std::string key = upper(console.waitKey(1));
+            if (key == std::string(1, escapeKey) || key == "Q" || key == std::string(1, enterKey)) {
+                console.clearScreen();
+                return;
+            }
+            if (key == "C" || key == "S") {
+                console.clearScreen();
+                if (key == "C")
+                    trainEditScreen(game);
+                else
+                    trainSelectScreen(game);
+                break;
+            }
+        }
+    }
+}
+
+void trainEditScreen(Game& game) {
+    auto& console = game.console;
+    auto& ed = game.carEditor;
+    for (;;) {
+        console.clearScreen();
+        game.shell.fileStatus = 0;
+        showTrainList(game);
+        printAt(console, 14, 5, "Press  Q  To Quit When Done");
+        printAt(console, 15, 5, "Type The Name (Without '.CAR') Of An Old OR New Train  ");
+        for (;;) {
+            ed.enteredTrainName = readField(console, 17, 5, nameField);
+            if (ed.enteredTrainName.empty()) return;
+            if (!unacceptableName(ed.enteredTrainName)) break;
+            warn(game, 16, 35, " NOT ACCEPTABLE ");
+        }
+        readTrainFile(game, ed.enteredTrainName);
+        if (game.shell.fileStatus == 1) return;
+        printAt(console, 16, 34, std::string(20, ' '));
+        if (game.shell.fileStatus == 0)
+            editExistingTrain(game);
+        else
+            createNewTrain(game);
+    }
+}
+
+void trainSelectScreen(Game& game) {
+    auto& ed = game.carEditor;
+    auto& status = game.shell.fileStatus;
+    for (;;) {
+        game.normalColours();
+        showTrainList(game);
+        for (int slot = 1; slot <= 3; ++slot) drawSlot(game, slot, slot == ed.selectResumeSlot + 1);
+        askSlots(game);
+        switch (status) {
+            case 1:
+                ed.selectResumeSlot = 0;
+                status = 0;
+                return;
+            case 2:
+                warn(game, 16, 15, "*** THAT TRAIN NOT FOUND ON THE DISK ***");
+                break;
+            case 3:
+                warn(game, 16, 15, "*** MUST ENTER VALID NAME ***");
+                break;
+            default:
+                ed.selectResumeSlot = 0;
+                break;
+        }
+        status = 0;
+    }
+}
+
+}  // namespace zimbrook

@@ -1,0 +1,214 @@
+// Colour set-up: the colour menu, the 16-colour picker and saving the colour file.
+#include "colours/colour_setup.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "game.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace zimbrook {
+
+namespace {
+
+constexpr char escapeKey = 27;
+constexpr char enterKey = 13;
+constexpr std::uint8_t fullBlock = 219;
+constexpr std::uint8_t junctionGlyph = 202;
+constexpr int colourFileNo = 1;
+
+// One menu item: its text, the picker it opens and the colourTable element it sets.
+struct ColourItem {
+    std::string_view text;
+    std::string_view pickerTitle;
+    std::uint8_t swatch;
+    int entry;
+    int kind;
+};
+constexpr std::array<ColourItem, 9> colourItems{{
+    {"", "", 0, 0, 0},
+    {"1.  Set Track Color       ", "      Select Track Color", junctionGlyph, 4, 1},
+    {"2.  Set Background Color  ", "      Select Background Color", fullBlock, 4, 2},
+    {"3.  Set Train A Color     ", "      Select Train A Color", fullBlock, 1, 1},
+    {"4.  Set A Background      ", "      Select Train A Background Color", fullBlock, 1, 2},
+    {"5.  Set Train B Color     ", "      Select Train B Color", fullBlock, 2, 1},
+    {"6.  Set B Background      ", "      Select Train B Background Color", fullBlock, 2, 2},
+    {"7.  Set Train C Color     ", "      Select Train C Color", fullBlock, 3, 1},
+    {"8.  Set C Background      ", "      Select Train C Background Color", fullBlock, 3, 2},
+}};
+
+// Half a row of the picker's list: key text, then the name and swatches in their colours.
+struct ColourHalf {
+    std::string_view keyText;
+    std::string_view name;
+    int nameFg, nameBg;
+    int swatchFg, swatchBg;
+};
+struct ColourRow {
+    ColourHalf left;
+    ColourHalf right;
+};
+constexpr int leftSwatches = 2;
+constexpr int rightSwatches = 5;
+constexpr std::array<ColourRow, 8> colourRows{{
+    {{"1.  ", "Black   ", 15, 0, 0, 15}, {"   9.  ", "    Gray        ", 8, 15, 8, 0}},
+    {{"2.  ", "Blue    ", 15, 1, 1, 0}, {"   A.  ", "    Lt. Blue    ", 15, 9, 9, 0}},
+    {{"3.  ", "Green   ", 15, 2, 2, 0}, {"   B.  ", "    Lt. Green   ", 15, 10, 10, 0}},
+    {{"4.  ", "Cyan    ", 15, 3, 3, 0}, {"   C.  ", "    Lt. Cyan    ", 15, 11, 11, 0}},
+    {{"5.  ", "Red     ", 15, 4, 4, 0}, {"   D.  ", "    Lt. Red     ", 15, 12, 12, 0}},
+    {{"6.  ", "Magenta ", 15, 5, 5, 0}, {"   E.  ", "    Lt. Magenta ", 15, 13, 13, 0}},
+    {{"7.  ", "Brown   ", 15, 6, 6, 0}, {"   F.  ", "    Yellow      ", 15, 14, 14, 0}},
+    {{"8.  ", "White   ", 7, 0, 7, 0}, {"   G.  ", "    Brt. White  ", 15, 0, 15, 0}},
+}};
+
+int& tableEntry(Settings& s, int kind, int entry) {
+    return s.colourTable[static_cast<std::size_t>(kind)][static_cast<std::size_t>(entry)];
+}
+
+void printHalf(Game& game, const ColourHalf& half, std::uint8_t swatch, int swatches) {
+    auto& console = game.console;
+    game.normalColours();
+    console.print(half.keyText);
+    console.setColours(half.nameFg, half.nameBg);
+    console.print(half.name);
+    console.setColours(half.swatchFg, half.swatchBg);
+    console.print(std::string(static_cast<std::size_t>(swatches), static_cast<char>(swatch)));
+}
+
+// Colour number of a picker key: "1"-"9" 0-8, "A"-"G" 9-15; the codes between keep it.
+int pickFromKey(int code, int picked) {
+    if (code >= '1' && code <= '9') return code - '1';
+    if (code >= 'A' && code <= 'G') return code - 'A' + 9;
+    return picked;
+}
+
+}  // namespace
+
+void colourMenu(Game& game) {
+    auto& console = game.console;
+    auto& s = game.settings;
+    for (;;) {
+        game.normalColours();
+        console.clearScreen();
+        console.hideCursor();
+        for (int key = 1; key <= 8; ++key) {
+            const ColourItem& item = colourItems[static_cast<std::size_t>(key)];
+            console.locate(key + 1, 15);
+            game.normalColours();
+            console.print(item.text);
+            if (key <= 2)
+                console.setColours(key == 1 ? s.trackColour : s.backgroundColour, 0);
+            else
+                console.setColours(tableEntry(s, item.kind, item.entry),
+                                   tableEntry(s, 3 - item.kind, item.entry));
+            console.print(std::string(6, static_cast<char>(fullBlock)));
+        }
+        game.normalColours();
+        console.locate(11, 15);
+        console.print("Q Or ESCAPE  Quit Color Menu       ");
+
+        int key = 0;
+        for (;;) {
+            console.locate(12, 15);
+            console.showCursor(CursorShape::line);
+            const std::string k = console.waitKey(1);
+            if (k == std::string(1, escapeKey) || k == "Q" || k == "q" ||
+                k == std::string(1, enterKey) || k == "9") {
+                console.clearScreen();
+                saveColours(game);
+                return;
+            }
+            key = k[0] >= '0' && k[0] <= '9' ? k[0] - '0' : 0;
+            if (key >= 1 && key <= 8) break;
+        }
+
+        const ColourItem& item = colourItems[static_cast<std::size_t>(key)];
+        const int start = key == 1   ? s.trackColour
+                          : key == 2 ? s.backgroundColour
+                                     : tableEntry(s, item.kind, item.entry);
+        const int picked =
+            colourPicker(game, std::string(item.pickerTitle), item.swatch, start, item.entry, item.kind);
+        tableEntry(s, item.kind, item.entry) = picked;
+        if (key == 1) s.trackColour = picked;
+        if (key == 2) s.backgroundColour = picked;
+    }
+}
+
+int colourPicker(Game& game, const std::string& title, std::uint8_t swatchChar, int current,
+                 int entry, int kind) {
+    auto& console = game.console;
+    auto& s = game.settings;
+    int picked = current;
+    for (;;) {
+        game.normalColours();
+        console.clearScreen();
+        console.hideCursor();
+        // The heading shows the pair being edited, so every pick previews at once.
+        console.locate(2, 15);
+        console.setColours(tableEntry(s, 1, entry), tableEntry(s, 2, entry));
+        console.print(title + "     ");
+        game.normalColours();
+        console.locate(4, 15);
+        console.print("This Is The Current Selected Color:   ");
+        console.setColours(picked, 0);
+        console.print(std::string(5, static_cast<char>(swatchChar)));
+
+        int row = 6;
+        if (s.monitorType == 3) {
+            for (const ColourRow& r : colourRows) {
+                console.locate(row++, 15);
+                printHalf(game, r.left, swatchChar, leftSwatches);
+                printHalf(game, r.right, swatchChar, rightSwatches);
+            }
+        } else {
+            console.locate(row++, 15);
+            printHalf(game, colourRows.front().left, swatchChar, leftSwatches);
+            printHalf(game, colourRows.back().right, swatchChar, rightSwatches);
+        }
+        game.normalColours();
+        console.locate(row + 1, 15);
+        console.print("Q  Or ESC  To Quit This Menu");
+
+        for (;;) {
+            game.normalColours();
+            console.locate(17, 1);
+            console.hideCursor();
+            console.locate(17, 15);
+            console.print("What Color?  ");
+            console.locate(17, 28);
+            console.showCursor(CursorShape::line);
+            std::string key = console.waitKey(1);
+            if (key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+            if (key == std::string(1, escapeKey) || key == "Q" || key == std::string(1, enterKey))
+                return picked;
+            const int code = static_cast<unsigned char>(key[0]);
+            if (s.monitorType == 4 && code != '1' && code != 'G') continue;
+            if (code < '1' || code > 'G') continue;
+            picked = pickFromKey(code, picked);
+            tableEntry(s, kind, entry) = picked;
+            console.clearScreen();
+            break;
+        }
+    }
+}
+
+void saveColours(Game& game) {
+    auto& files = game.files;
+    const auto& s = game.settings;
+    files.closeFile(colourFileNo);
+    files.openFile("KORVACLR", FileMode::random, colourFileNo, 4);
+    files.setFields(colourFileNo, {2, 2});
+    files.getRecord(colourFileNo, 4);
+    const auto putPair = [&](long record, int fg, int bg) {
+        files.setField(colourFileNo, 0, packInt(fg));
+        files.setField(colourFileNo, 1, packInt(bg));
+        files.putRecord(colourFileNo, record);
+    };
+    putPair(4, s.trackColour, s.backgroundColour);
+    for (int n = 1; n <= 3; ++n) putPair(n, s.trainForeground(n), s.trainBackground(n));
+    files.closeFile(colourFileNo);
+}
+
+}  // namespace zimbrook

@@ -128,8 +128,8 @@ void colourMenu(Game& game) {
         const int start = key == 1   ? s.trackColour
                           : key == 2 ? s.backgroundColour
                                      : tableEntry(s, item.kind, item.entry);
-        const int picked =
-            colourPicker(game, std::string(item.pickerTitle), item.swatch, start, item.entry, item.kind);
+        const int picked = colourPicker(game, std::string(item.pickerTitle), item.swatch, start,
+                                        item.entry, item.kind);
         tableEntry(s, item.kind, item.entry) = picked;
         if (key == 1) s.trackColour = picked;
         if (key == 2) s.backgroundColour = picked;

@@ -114,8 +114,8 @@ void showTrainList(Game& game) {
     game.files.listFiles(game.console, "*.CAR");
 }
 
-constexpr std::array<std::string_view, 4> slotLabels{"", "First Train Is:   ", "Second Train Is:  ",
-                                                     "Third Train Is:   "};
+constexpr std::array<std::string_view, 4> slotLabels{
+    "", "First Train Is:   ", "Second Train Is:  ", "Third Train Is:   "};
 
 void drawSlotLabel(Game& game, int slot, bool highlighted) {
     const int row = 18 + slot;

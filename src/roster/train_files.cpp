@@ -98,7 +98,8 @@ void readTrainFile(Game& game, std::string& name, int slot) {
 void rebuildConsists(Roster& roster) {
     for (std::size_t t = 1; t <= 3; ++t) {
         std::string consist;
-        for (std::size_t k = 1; k <= static_cast<std::size_t>(maxCars); ++k) consist += roster.trainCars[t][k];
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(maxCars); ++k)
+            consist += roster.trainCars[t][k];
         roster.trainCarCount[t] = static_cast<int>(consist.size());
         roster.trainConsist[t] = std::move(consist);
     }

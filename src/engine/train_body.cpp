@@ -1,0 +1,140 @@
+// Putting trains at the start, the edge wrap, and the cars and trail following the locomotive.
+#include "engine/train_body.h"
+
+#include <cstdlib>
+
+#include "game.h"
+
+namespace zimbrook {
+namespace {
+
+void drawCode(Game& game, int row, int col, int code) {
+    game.console.locate(row, col);
+    game.console.print(static_cast<char>(code));
+}
+
+int& trail(TrainState& mover, int k) { return mover.trailCodes[static_cast<std::size_t>(k)]; }
+
+// Only the coordinate along the stretch is compared, so a car bent round a curve on another
+// row or column is hidden too while its heading runs along the stretch.
+bool carHidden(const TrainState& mover, const CarCell& car) {
+    if (mover.hideAxis == 1) {
+        if (car.heading == 1) return mover.hideFirstCol <= car.col && car.col <= mover.hideLastCol;
+        if (car.heading == 5) return mover.hideLastCol <= car.col && car.col <= mover.hideFirstCol;
+    } else if (mover.hideAxis == 3) {
+        if (car.heading == 3) return mover.hideFirstRow <= car.row && car.row <= mover.hideLastRow;
+        if (car.heading == 7) return mover.hideLastRow <= car.row && car.row <= mover.hideFirstRow;
+    }
+    return false;
+}
+
+// Clears a stretch once the last car is through: the count passes cars + its length - 1.
+void clearFinishedStretch(TrainState& mover, int cars, int axis, int& first, int& last) {
+    if (mover.hideAxis != axis || first <= 0) return;
+    const int d = std::abs(first - last);
+    ++mover.hideClearSteps;
+    if (mover.hideClearSteps > cars + d) {
+        mover.hideClearSteps = 0;
+        mover.hideAxis = 0;
+        first = 0;
+        last = 0;
+    }
+}
+
+}  // namespace
+
+void wrapPosition(Game& game, int i) {
+    TrainState& mover = game.movers[i];
+    if (mover.nextRow > layoutRowCount) mover.nextRow = 1;
+    if (mover.nextRow < 1) mover.nextRow = layoutRowCount;
+    if (mover.nextCol > layoutColCount) mover.nextCol = 1;
+    if (mover.nextCol < 1) mover.nextCol = layoutColCount;
+}
+
+void lineUpCars(Game& game, int t) {
+    const int cars = game.roster.carCount(t);
+    for (int k = 1; k <= maxCars; ++k) game.movers.slot(firstSlot(t) + k - 1).col = 1 + cars - k;
+    game.movers[t].headCellRow = 1;
+    game.movers[t].headCellCol = 1 + cars;
+}
+
+void placeTrain(Game& game, int t) {
+    TrainState& mover = game.movers[t];
+    const int cars = game.roster.carCount(t);
+    mover.locoGlyph.assign(1, static_cast<char>(locoGlyphCode(1)));
+    mover.headRow = 1;
+    mover.headCol = 1 + cars;
+    game.trainColours(t);
+    drawCode(game, mover.headRow, mover.headCol, locoGlyphCode(1));
+    if (cars > 0) {
+        int glyph = 1;
+        for (int s = firstSlot(t); s < firstSlot(t) + maxCars; ++s) {
+            const CarCell& car = game.movers.slot(s);
+            if (car.row <= 0 || car.col <= 0) continue;
+            game.console.locate(car.row, car.col);
+            game.console.print(game.roster.trainCars[static_cast<std::size_t>(t)][static_cast<std::size_t>(glyph)]);
+            ++glyph;
+        }
+    }
+    game.normalColours();
+    mover.heading = 1;
+    mover.launched = 1;
+}
+
+void advanceCars(Game& game, int i) {
+    Movers& movers = game.movers;
+    TrainState& mover = movers[i];
+    const int cars = game.roster.carCount(i);
+    const int first = firstSlot(i);
+    const int last = first + cars - 1;
+    const bool turning = mover.reversing == 1;
+
+    const CarCell vacated = turning ? CarCell{mover.headRow, mover.headCol, 0} : movers.slot(last);
+
+    if (turning) {
+        for (int k = 0; k < cars; ++k) movers.carCellsScratch[static_cast<std::size_t>(first + k)] = movers.slot(last - k);
+        for (int s = first; s <= last; ++s) movers.slot(s) = movers.carCellsScratch[static_cast<std::size_t>(s)];
+    } else {
+        for (int s = last; s > first; --s) movers.slot(s) = movers.slot(s - 1);
+        movers.slot(first) = CarCell{mover.headRow, mover.headCol, mover.heading};
+    }
+
+    const auto& glyphs = game.roster.trainCars[static_cast<std::size_t>(i)];
+    mover.carPaintIndex = 1;
+    bool trainColoursSet = false;
+    for (int s = first; s <= last; ++s, ++mover.carPaintIndex) {
+        const CarCell& car = movers.slot(s);
+        if (carHidden(mover, car)) continue;
+        if (!trainColoursSet) {
+            game.trainColours(i);
+            trainColoursSet = true;
+        }
+        game.console.locate(car.row, car.col);
+        game.console.print(glyphs[static_cast<std::size_t>(mover.carPaintIndex)]);
+    }
+
+    clearFinishedStretch(mover, cars, 1, mover.hideFirstCol, mover.hideLastCol);
+    clearFinishedStretch(mover, cars, 3, mover.hideFirstRow, mover.hideLastRow);
+
+    game.normalColours();
+    game.console.locate(vacated.row, vacated.col);
+    if (turning) {
+        game.console.print(movers.vacatedChar);
+        reverseTrail(game, i);
+        return;
+    }
+    game.console.print(static_cast<char>(trail(mover, cars + 1)));
+    for (int k = cars + 1; k >= 2; --k) trail(mover, k) = trail(mover, k - 1);
+    trail(mover, 1) = mover.nextCellCode;
+}
+
+void reverseTrail(Game& game, int i) {
+    TrainState& mover = game.movers[i];
+    const int cars = game.roster.carCount(i);
+    auto& scratch = game.movers.trailScratch[static_cast<std::size_t>(i)];
+    for (int k = 2; k <= cars + 1; ++k) scratch[static_cast<std::size_t>(k)] = trail(mover, cars + 3 - k);
+    for (int k = 2; k <= cars + 1; ++k) trail(mover, k) = scratch[static_cast<std::size_t>(k)];
+    trail(mover, 1) = mover.jumpCellCode;
+}
+
+}  // namespace zimbrook

@@ -1,0 +1,109 @@
+// Look-ahead, the collision check against the published positions, and the crossing list.
+#include "play/collision.h"
+
+#include "engine/train_body.h"
+#include "game.h"
+#include "layouts/cells.h"
+
+namespace zimbrook {
+namespace {
+
+bool sameLine(int headingA, int headingB) {
+    const LineClass a = lineClass(headingA);
+    return a != LineClass::none && a == lineClass(headingB);
+}
+
+// The recorded crossing at (r, c), or nullptr.
+const CrossingList::Entry* findCrossing(const CrossingList& list, int r, int c) {
+    const int last = list.crossingNext < CrossingList::capacity ? list.crossingNext : CrossingList::capacity;
+    for (int k = 1; k <= last; ++k) {
+        const CrossingList::Entry& e = list.entries[static_cast<std::size_t>(k)];
+        if (e.row == r && e.col == c) return &e;
+    }
+    return nullptr;
+}
+
+// Running into a car: the selected train knocks the other train off, and so does the ball
+// unless the car belongs to the selected train; anything else is a crash.
+int carVerdict(PlayState& play, int m, int t) {
+    const bool knocks = m == play.selectedTrain || (m == ballMover && t != play.selectedTrain);
+    if (!knocks) return 1;
+    play.hitTrain = t;
+    play.hitFirstCar = firstSlot(t);
+    return 2;
+}
+
+}  // namespace
+
+void lookAhead(Game& game) {
+    const int m = game.play.currentMover;
+    TrainState& mover = game.movers[m];
+    const int h = mover.heading;
+    if (h >= 1 && h <= 8) {
+        mover.nextRow = mover.headRow + rowChange(h);
+        mover.nextCol = mover.headCol + colChange(h);
+        if (m != ballMover) mover.locoGlyph.assign(1, static_cast<char>(locoGlyphCode(h)));
+    }
+    // A no-op for every position the game produces; it keeps a stray one off the array ends.
+    wrapPosition(game, m);
+    mover.prevCellCode = mover.nextCellCode;
+    mover.nextCellCode = game.layout.code(mover.nextRow, mover.nextCol);
+    checkCollision(game);
+}
+
+void checkCollision(Game& game) {
+    PlayState& play = game.play;
+    Movers& movers = game.movers;
+    const int m = play.currentMover;
+    TrainState& mover = movers[m];
+    const int r = mover.nextRow;
+    const int c = mover.nextCol;
+    play.collisionResult = 0;
+
+    const auto passAtCrossing = [&](int verdict) {
+        if (const CrossingList::Entry* e = findCrossing(game.crossings, r, c)) {
+            mover.nextCellCode = e->code;
+            return 0;
+        }
+        return verdict;
+    };
+
+    for (int k = 1; k <= play.trainsInPlay; ++k) {
+        if (k == m) continue;
+        const TrainState& other = movers[k];
+        if (other.headCellRow != r || other.headCellCol != c) continue;
+        play.collisionResult = sameLine(other.heading, mover.heading) ? 1 : passAtCrossing(1);
+        return;
+    }
+
+    const std::uint8_t code = game.layout.code(r, c);
+    for (int t = 1; t <= play.trainsInPlay; ++t) {
+        if (t == m) continue;
+        const int first = firstSlot(t);
+        const int last = first + game.roster.carCount(t) - 1;
+        for (int s = first; s <= last; ++s) {
+            const CarCell& car = movers.slot(s);
+            if (car.row != r || car.col != c) continue;
+            if (sameLine(mover.heading, car.heading))
+                play.collisionResult = carVerdict(play, m, t);
+            else if (isBridge(code))
+                play.collisionResult = 0;
+            else
+                play.collisionResult = passAtCrossing(carVerdict(play, m, t));
+            return;
+        }
+    }
+}
+
+void recordCrossing(Game& game) {
+    CrossingList& list = game.crossings;
+    const TrainState& mover = game.movers[game.play.currentMover];
+    if (list.crossingNext == 0) list.crossingNext = 1;
+    if (findCrossing(list, mover.nextRow, mover.nextCol)) return;
+    // Every layout cell fits, so this only guards a list that was filled by other means.
+    if (list.crossingNext > CrossingList::capacity) return;
+    list.entries[static_cast<std::size_t>(list.crossingNext)] = {mover.nextRow, mover.nextCol, mover.lastCrossingCode};
+    ++list.crossingNext;
+}
+
+}  // namespace zimbrook

@@ -1,0 +1,122 @@
+// The ball's flight, its landing that blasts the track, and the knock-off of a struck train.
+#include "engine/ball.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game.h"
+
+namespace zimbrook {
+namespace {
+
+inline constexpr std::uint8_t solidBlock = 219, diamond = 4, smallSquare = 254;
+inline constexpr int ballLifetime = 40;
+
+bool onLayout(int row, int col) {
+    return row >= 1 && row <= layoutRowCount && col >= 1 && col <= layoutColCount;
+}
+
+// Draws one code at a layout cell; a cell off the layout (a slot never placed) shows nothing.
+void drawCode(Game& game, int row, int col, int code) {
+    if (!onLayout(row, col)) return;
+    game.console.locate(row, col);
+    game.console.print(static_cast<char>(code));
+}
+
+// The flash of one piece of a struck train: block, diamond, then the track under it again.
+void flashOff(Game& game, int t, int row, int col, int trailCode, int baseFreq) {
+    Console& console = game.console;
+    game.trainColours(t);
+    drawCode(game, row, col, solidBlock);
+    console.tone(baseFreq + 200, 1);
+    console.pause(0.2);
+    drawCode(game, row, col, diamond);
+    console.tone(baseFreq + 100, 1);
+    game.normalColours();
+    console.pause(0.2);
+    drawCode(game, row, col, trailCode);
+    console.tone(baseFreq, 1);
+    console.pause(0.2);
+}
+
+}  // namespace
+
+void ballStep(Game& game) {
+    PlayState& play = game.play;
+    TrainState& mover = game.movers[play.currentMover];
+    Console& console = game.console;
+    game.normalColours();
+    drawCode(game, mover.headRow, mover.headCol, mover.prevCellCode);
+    ++play.ballAge;
+    if (game.movers.ballLanding == 1) ballLands(game);
+    if (play.ballAge > ballLifetime) {
+        play.ballAge = -1;  // the flight ends at this step
+        return;
+    }
+    if (mover.headHidden != 0) return;
+    const int sel = play.selectedTrain;
+    console.setColours(game.settings.trainBackground(sel), game.settings.trainForeground(sel));
+    console.tone(500, 0.1);
+    console.tone(1000, 0.1);
+    console.tone(300, 1);
+    if (onLayout(mover.nextRow, mover.nextCol)) {
+        console.locate(mover.nextRow, mover.nextCol);
+        console.print(mover.locoGlyph);
+    }
+    game.normalColours();
+}
+
+void ballLands(Game& game) {
+    PlayState& play = game.play;
+    const TrainState& ball = game.movers[play.currentMover];
+    Console& console = game.console;
+    const int row = ball.nextRow, col = ball.nextCol;
+    // The blasted track is gone for the rest of the play run; the file keeps it.
+    if (onLayout(row, col)) game.layout.setCode(row, col, openGround);
+    game.trainColours(play.selectedTrain);
+    drawCode(game, row, col, diamond);
+    console.tone(500, 2);
+    console.pause(0.1);
+    drawCode(game, row, col, smallSquare);
+    console.tone(900, 1);
+    console.pause(0.1);
+    game.normalColours();
+    drawCode(game, row, col, openGround);
+    play.ballAge = 45;
+    game.movers.ballLanding = 0;
+    play.ballInFlight = 0;
+}
+
+void knockOffTrain(Game& game) {
+    PlayState& play = game.play;
+    Movers& movers = game.movers;
+    if (play.hitTrain < 1 || play.hitTrain > 3) throw GameError(err::subscriptOutOfRange);
+    const int t = play.hitTrain;
+    TrainState& train = movers[t];
+    const int cars = std::min(game.roster.carCount(t), maxCars);
+
+    if (play.ballInFlight > 0) {
+        const TrainState& ball = movers[ballMover];
+        game.normalColours();
+        drawCode(game, ball.headRow, ball.headCol, ball.prevCellCode);
+        play.ballAge = 0;
+        play.ballInFlight = 0;
+        play.currentMover = 1;
+    }
+
+    flashOff(game, t, train.headCellRow, train.headCellCol, train.trailCodes[1], 1000);
+    train.headCellRow = 1;
+    train.headCellCol = 0;
+
+    for (int k = 1; k <= cars; ++k) {
+        const int s = play.hitFirstCar + k - 1;
+        if (s < 1 || s > carSlotCount) throw GameError(err::subscriptOutOfRange);
+        CarCell& car = movers.slot(s);
+        flashOff(game, t, car.row, car.col, train.trailCodes[static_cast<std::size_t>(k + 1)],
+                 1020);
+        car = CarCell{1, 0, 0};
+    }
+    train.knockedOff = 1;
+}
+
+}  // namespace zimbrook

@@ -1,0 +1,118 @@
+// The crash explosion that ends a game: nine diamonds, the final score, a key, the reset.
+#include "engine/crash.h"
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "game.h"
+#include "platform/number_format.h"
+#include "play/game_reset.h"
+#include "play/score.h"
+
+namespace zimbrook {
+namespace {
+
+struct Diamond {
+    int colour;
+    int width;  // of the centre row
+    std::uint8_t glyph;
+};
+
+constexpr std::array<Diamond, 10> diamonds{{
+    {0, 0, 0},  // unused
+    {4, 7, 219},
+    {4, 15, 178},
+    {12, 23, 177},
+    {5, 31, 176},
+    {13, 39, 254},
+    {11, 47, 15},
+    {14, 55, '*'},
+    {15, 63, '+'},
+    {7, 73, 248},
+}};
+
+void setDiamondColours(Game& game, const Diamond& d) {
+    if (game.settings.monitorType == 4)
+        game.console.setColours(0, 15);
+    else
+        game.console.setColours(d.colour, game.settings.effectBackground);
+}
+
+// count copies of glyph from (row, col); nothing when the run is empty or off the screen.
+void drawRun(Game& game, int row, int col, int count, std::uint8_t glyph) {
+    if (count <= 0 || row < 1 || row > layoutRowCount || col < 1 || col > 80) return;
+    if (count > 81 - col) count = 81 - col;
+    game.console.locate(row, col);
+    game.console.print(std::string(static_cast<std::size_t>(count), static_cast<char>(glyph)));
+}
+
+// A row above or below the centre, clipped at the edges.
+void drawOuterRow(Game& game, int row, int left, int w, std::uint8_t glyph) {
+    if (nearest(w) <= 1 || row < 1 || row > layoutRowCount) return;
+    if (left > 0 && w + left <= 79)
+        drawRun(game, row, left, w, glyph);
+    else if (left < 1) {
+        const int count = nearest(w) - std::abs(left);
+        if (count > 1) drawRun(game, row, 1, count, glyph);
+    } else
+        drawRun(game, row, left, w - nearest(w + left - 79), glyph);
+}
+
+void drawDiamond(Game& game, const Diamond& d) {
+    Console& console = game.console;
+    const int crashRow = game.movers.crashRow, crashCol = game.movers.crashCol;
+    int w = d.width;
+    int left = nearest(crashCol - w / 2.0);
+    if (left > 0 && w + left < 80)
+        drawRun(game, crashRow, left, w, d.glyph);
+    else if (left < 1)
+        drawRun(game, crashRow, 1, w - std::abs(left), d.glyph);
+    else
+        drawRun(game, crashRow, left, w - nearest(w + left - 79), d.glyph);
+
+    float offset = 0;  // single precision, as the rows were always worked out
+    int k = 0;
+    while (w != 0) {
+        console.tone(250, 0.3);
+        console.tone(3000, 0.2);
+        console.tone(100, 0.4);
+        offset += 0.6f;
+        ++k;
+        int newWidth = w - offset > 0 ? nearest(w - 2.0 * offset) : w;
+        if (w - newWidth < 2) newWidth = nearest(w - 2);
+        left += nearest((w - newWidth) / 2.0);
+        w = newWidth;
+        drawOuterRow(game, crashRow - k, left, w, d.glyph);
+        drawOuterRow(game, crashRow + k, left, w, d.glyph);
+        if (w < 0.8) w = 0;
+    }
+}
+
+}  // namespace
+
+int nearest(double x) {
+    return static_cast<int>(roundHalfEven(x));
+}
+
+void crashExplosion(Game& game) {
+    Console& console = game.console;
+    setDiamondColours(game, diamonds[1]);
+    double pause = 0.2;
+    for (int ring = 1; ring <= 9; ++ring) {
+        drawDiamond(game, diamonds[static_cast<std::size_t>(ring)]);
+        if (ring == 9) break;
+        setDiamondColours(game, diamonds[static_cast<std::size_t>(ring + 1)]);
+        pause -= 0.01;
+        console.pause(pause);
+    }
+    refreshScore(game);
+    console.waitKey(1);
+    game.play.playStartTime = console.monotonicSeconds();
+    game.normalColours();
+    console.locate(24, 40);
+    console.print(std::string(30, ' '));
+    resetGame(game);
+}
+
+}  // namespace zimbrook

@@ -1,0 +1,228 @@
+// The player's keys during play: steering, launching, the ball, the pace, the modes, Escape.
+#include "play/controls.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/train_body.h"
+#include "game.h"
+#include "layouts/layout_editor.h"
+#include "play/game_reset.h"
+#include "play/score.h"
+
+namespace zimbrook {
+namespace {
+
+namespace keyCode {
+inline constexpr int escape = 27, space = 32, up = 72, left = 75, right = 77, down = 80, f3 = 61,
+                     f4 = 62;
+}
+
+// New heading by arrow and old heading 1 E .. 8 NE: one 45-degree step toward the arrow by
+// the shorter way; exactly opposite turns counter-clockwise.
+struct SteerRow {
+    int scanCode;
+    std::array<int, 9> newHeading;  // index 0 unused
+};
+constexpr std::array<SteerRow, 4> steeringTable{{
+    //               E  SE  S  SW  W  NW  N  NE
+    {keyCode::up, {0, 8, 1, 2, 5, 6, 7, 7, 7}},
+    {keyCode::left, {0, 8, 3, 4, 5, 5, 5, 6, 7}},
+    {keyCode::right, {0, 1, 1, 2, 3, 4, 7, 8, 1}},
+    {keyCode::down, {0, 2, 3, 3, 3, 4, 5, 6, 1}},
+}};
+
+// A train can be launched when it is not running and is not the parked train; B needs a
+// consist, and C a consist and B in play before it.
+bool canLaunch(const Game& game, int t) {
+    const PlayState& play = game.play;
+    if (game.movers[t].launched != 0 || t == play.parkedTrain) return false;
+    const auto consist = [&](int train) {
+        return game.roster.trainConsist[static_cast<std::size_t>(train)];
+    };
+    if (t == 2 && consist(2).empty()) return false;
+    if (t == 3 && (consist(3).empty() || play.trainsInPlay < 2)) return false;
+    return true;
+}
+
+KeyOutcome launchTrain(Game& game, int t) {
+    if (!canLaunch(game, t)) return KeyOutcome::continuePolling;
+    PlayState& play = game.play;
+    play.currentMover = t;
+    lineUpCars(game, t);
+    if (t == 2 && play.trainsInPlay == 1) play.trainsInPlay = 2;
+    if (t == 3) play.trainsInPlay = 3;
+    game.movers[t].knockedOff = 0;
+    placeTrain(game, t);
+    return KeyOutcome::nextStep;
+}
+
+KeyOutcome throwBall(Game& game) {
+    PlayState& play = game.play;
+    if (play.ballInFlight != 0) return KeyOutcome::nextStep;
+    const TrainState& thrower = game.movers[play.selectedTrain];
+    TrainState& ball = game.movers[ballMover];
+    ball.stepsPerCycle = static_cast<int>(std::lround(thrower.stepsPerCycle * 2.4));
+    play.ballInFlight = 1;
+    ball.locoGlyph = std::string(1, '\x0F');
+    ball.headRow = thrower.headRow;
+    ball.headCol = thrower.headCol;
+    ball.heading = thrower.heading;
+    // A ball without a heading never moves on: its next cell must still be a real cell,
+    // not one left over from an earlier flight or a reset.
+    ball.nextRow = thrower.headRow;
+    ball.nextCol = thrower.headCol;
+    play.ballAge = 1;
+    ball.headCellRow = thrower.headRow;
+    ball.headCellCol = thrower.headCol;
+    ball.nextCellCode =
+        thrower.locoGlyph.empty() ? 0 : static_cast<unsigned char>(thrower.locoGlyph[0]);
+    play.currentMover = 3;
+    play.bonusPoints -= 20;
+    return KeyOutcome::continuePolling;
+}
+
+KeyOutcome abandon(Game& game) {
+    const char answer = abandonPrompt(game, [&game] { refreshScore(game); });
+    if (answer == 'Y') {
+        game.normalColours();
+        game.console.clearScreen();
+        resetGame(game);
+        return KeyOutcome::endRun;
+    }
+    game.normalColours();
+    game.console.locate(24, 40);
+    game.console.print(std::string(30, ' '));
+    game.console.locate(23, 1);
+    game.console.print(game.editor.statusRowBackup);
+    return KeyOutcome::nextStep;
+}
+
+void toggleIndicator(Game& game) {
+    PlayState& play = game.play;
+    if (play.indicatorHidden != 0) {
+        play.indicatorHidden = 0;
+        return;
+    }
+    play.indicatorHidden = 1;
+    game.normalColours();
+    game.console.locate(24, 1);
+    game.console.print(std::string(8, ' '));
+}
+
+void toggleRandomSteering(Game& game) {
+    PlayState& play = game.play;
+    if (play.randomSteering == 1) {
+        play.randomSteering = 0;
+        return;
+    }
+    if ((play.trainsInPlay == 2 && play.parkedTrain == 0) || play.trainsInPlay == 3)
+        play.randomSteering = 1;
+}
+
+KeyOutcome applyCharacter(Game& game, unsigned char code) {
+    PlayState& play = game.play;
+    TrainState& selected = game.movers[play.selectedTrain];
+    switch (code) {
+        case keyCode::space:
+            return throwBall(game);
+        case keyCode::escape:
+            return abandon(game);
+        case '1':
+        case '2':
+        case '3':
+            return launchTrain(game, code - '0');
+        case 'A':
+            play.selectedTrain = 1;
+            play.selectedLetter = "A";
+            break;
+        case 'B':
+            if (play.trainsInPlay >= 2) {
+                play.selectedTrain = 2;
+                play.selectedLetter = "B";
+            }
+            break;
+        case 'C':
+            if (play.trainsInPlay >= 3) {
+                play.selectedTrain = 3;
+                play.selectedLetter = "C";
+            }
+            break;
+        case 'D':
+            toggleIndicator(game);
+            break;
+        case 'F':
+            if (selected.stepsPerCycle < 10) ++selected.stepsPerCycle;
+            break;
+        case 'L':
+            toggleRandomSteering(game);
+            break;
+        case 'N':
+            play.soundOff = play.soundOff > 0 ? 0 : 1;
+            break;
+        case 'R':
+            if (selected.heading == 1 || selected.heading == 3 || selected.heading == 5 ||
+                selected.heading == 7)
+                selected.reverseRequested = 1;
+            break;
+        case 'S':
+            if (selected.stepsPerCycle > 1) --selected.stepsPerCycle;
+            break;
+        default:
+            break;
+    }
+    return KeyOutcome::continuePolling;
+}
+
+void applyExtended(Game& game, unsigned char scanCode) {
+    PlayState& play = game.play;
+    switch (scanCode) {
+        case keyCode::f3: {
+            // Kept on whole hundredths, so four presses from 0.2 reach exactly 0 rather than a
+            // single-precision remainder a hair above it.
+            const float lowered = play.moveDelay - 0.05f;
+            play.moveDelay = lowered > 0.001f ? lowered : 0.0f;
+            break;
+        }
+        case keyCode::f4:
+            play.moveDelay += 0.05f;
+            break;
+        case keyCode::up:
+        case keyCode::left:
+        case keyCode::right:
+        case keyCode::down: {
+            ++play.steerCount;
+            TrainState& selected = game.movers[play.selectedTrain];
+            selected.heading = steer(scanCode, selected.heading);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int steer(int scanCode, int oldHeading) {
+    if (oldHeading < 1 || oldHeading > 8) return oldHeading;
+    for (const SteerRow& row : steeringTable)
+        if (row.scanCode == scanCode) return row.newHeading[static_cast<std::size_t>(oldHeading)];
+    return oldHeading;
+}
+
+KeyOutcome applyPlayKey(Game& game, const std::string& key) {
+    if (key.size() == 1) return applyCharacter(game, static_cast<unsigned char>(key[0]));
+    if (key.size() == 2 && key[0] == '\0') applyExtended(game, static_cast<unsigned char>(key[1]));
+    return KeyOutcome::continuePolling;
+}
+
+void showIndicator(Game& game) {
+    const PlayState& play = game.play;
+    game.console.locate(24, 1);
+    game.highlightColours();
+    game.console.print(" " + play.selectedLetter + " " + (play.randomSteering == 1 ? " L " : "  "));
+    game.normalColours();
+}
+
+}  // namespace zimbrook

@@ -1,0 +1,142 @@
+// Starting play on a chosen layout, the play loop with its turn scheduling, and the key poll.
+#include "play/play_loop.h"
+
+#include <cctype>
+#include <string>
+
+#include "engine/motion_step.h"
+#include "engine/train_body.h"
+#include "game.h"
+#include "layouts/charting.h"
+#include "layouts/layout_file.h"
+#include "play/collision.h"
+#include "play/controls.h"
+#include "play/game_reset.h"
+#include "play/score.h"
+
+namespace zimbrook {
+namespace {
+
+// The existence check before play: opening the layout file for reading only, so play never
+// creates one. Any failure is "not found" (the shell's lookup semantics, kept here because
+// play may not depend on the shell).
+void checkLayoutExists(Game& game) {
+    try {
+        game.files.closeFile(1);
+        game.files.openFile(game.layout.layoutName + ".TRK", FileMode::input, 1);
+        game.files.closeFile(1);
+    } catch (const GameError&) {
+        game.files.closeFile(1);
+        game.shell.fileStatus = 2;
+    }
+}
+
+void drawPlayScreen(Game& game) {
+    game.normalColours();
+    drawLayout(game);
+}
+
+// Only ordinary keys are upper-cased: an extended key's scan code stays what it is, so no
+// modified function key can pose as an arrow.
+std::string upperCased(std::string key) {
+    if (key.size() == 1)
+        key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    return key;
+}
+
+}  // namespace
+
+void startPlay(Game& game) {
+    for (;;) {
+        chooseTrackFile(game);
+        if (game.shell.chooserQuit == 1) {
+            game.shell.chooserQuit = 0;
+            return;
+        }
+        checkLayoutExists(game);
+        if (game.shell.fileStatus != 2) break;
+    }
+    readRouteFactor(game);
+    openLayoutFile(game);
+    loadLayoutRows(game);
+    game.layout.layoutChanged = 0;
+    resetGame(game);
+    loadSwitchFiles(game);
+    setPlayStartValues(game);
+    lineUpCars(game, game.play.currentMover);
+    playLoop(game);
+}
+
+void playLoop(Game& game) {
+    PlayState& play = game.play;
+    for (;;) {
+        drawPlayScreen(game);
+        for (;;) {
+            chooseNextMover(game);
+            lookAhead(game);
+            stepTrain(game);
+            if (++play.scoreTick > 20) {
+                play.scoreTick = 0;
+                refreshScore(game);
+            }
+            if (play.collisionResult == 1) {
+                play.collisionResult = 0;
+                lineUpCars(game, play.currentMover);
+                break;  // the crash has reset the game: a fresh play screen
+            }
+            if (play.collisionResult == 2) {
+                play.relaunchPending = 1;  // no keys now; the next poll relaunches
+                continue;
+            }
+            if (!pollPlayKeys(game)) return;
+        }
+    }
+}
+
+void chooseNextMover(Game& game) {
+    PlayState& play = game.play;
+    Movers& movers = game.movers;
+    if (play.currentMover < 1 || play.currentMover > ballMover) play.currentMover = 1;
+    TrainState& current = movers[play.currentMover];
+    ++current.stepsTaken;
+    if (current.stepsTaken < current.stepsPerCycle) return;
+    current.stepsTaken = 0;
+    int& next = play.currentMover;
+    ++next;
+    if (next > play.trainsInPlay && next < 5 && play.ballInFlight == 1) {
+        next = ballMover;
+        return;
+    }
+    if (next > play.trainsInPlay && next >= 5 && play.ballInFlight == 1) next = 1;
+    if (next <= ballMover && movers[next].knockedOff == 1) ++next;  // a single skip
+    if (next > play.trainsInPlay) {
+        if (movers[1].knockedOff != 1)
+            next = 1;
+        else if (movers[2].knockedOff != 1)
+            next = 2;
+        else
+            next = 3;
+    }
+}
+
+bool pollPlayKeys(Game& game) {
+    PlayState& play = game.play;
+    for (;;) {
+        std::string key = upperCased(game.console.pollKey());
+        if (play.relaunchPending == 1) {
+            play.relaunchPending = 0;
+            key = std::to_string(play.hitTrain);  // the key actually read is dropped
+        }
+        if (key.empty()) return true;
+        switch (applyPlayKey(game, key)) {
+            case KeyOutcome::continuePolling:
+                break;
+            case KeyOutcome::nextStep:
+                return true;
+            case KeyOutcome::endRun:
+                return false;
+        }
+    }
+}
+
+}  // namespace zimbrook

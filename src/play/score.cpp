@@ -1,0 +1,59 @@
+// The score: recomputed from the game's running totals and shown at row 24, column 40.
+#include "play/score.h"
+
+#include <string>
+
+#include "game.h"
+#include "platform/number_format.h"
+
+namespace zimbrook {
+
+void computeLengthFactor(Game& game) {
+    const PlayState& play = game.play;
+    int total = 0;
+    for (int t = 1; t <= play.trainsInPlay && t <= 3; ++t) total += game.roster.carCount(t);
+    if (play.parkedTrain > 0 && play.parkedTrain <= ballMover)
+        total -= game.roster.carCount(play.parkedTrain);
+    const long long factor = roundHalfEven(total / 8.0);
+    game.play.lengthFactor = factor < 1 ? 1 : factor > 2 ? 2 : static_cast<int>(factor);
+}
+
+void computeScore(Game& game) {
+    PlayState& play = game.play;
+    // Elapsed play time comes from the monotonic clock: a game running past midnight keeps
+    // its time term instead of turning it negative.
+    const double elapsed = game.console.monotonicSeconds() - play.playStartTime;
+    const double moves = play.moveCount;
+    const double secondsPerMove = moves > 1000 ? elapsed / moves : 0.0;
+    double steerRate = 0.01;
+    if (moves > 0 && play.steerCount / moves > 0.01) steerRate = play.steerCount / moves;
+    play.elapsedSeconds = static_cast<float>(elapsed);
+    play.secondsPerMove = static_cast<float>(secondsPerMove);
+    play.steerRate = static_cast<float>(steerRate);
+
+    double trainFactor = play.trainFactor;
+    if (play.parkedTrain > 0) {
+        if (play.trainsInPlay <= 2) return;  // a parked train freezes the score
+    } else {
+        trainFactor = play.trainsInPlay >= 3 ? 1.3 : play.trainsInPlay == 2 ? 1.0 : 0.0;
+        play.trainFactor = static_cast<float>(trainFactor);
+    }
+    const double raw =
+        1000000.0 * trainFactor * steerRate * secondsPerMove * game.layout.routeFactor +
+        double(play.score) * 0.1 * play.randomSteering + play.bonusPoints;
+    play.score = static_cast<float>(raw);
+    play.score = static_cast<float>(play.lengthFactor * double(play.score));
+}
+
+void refreshScore(Game& game) {
+    computeLengthFactor(game);
+    computeScore(game);
+    if (game.play.playStartTime <= 0) return;
+    game.console.locate(24, 40);
+    game.highlightColours();
+    // A score too wide for its six columns is shown whole, led by "%".
+    game.console.print(" SCORE =" + formatUsing("######", game.play.score));
+    game.normalColours();
+}
+
+}  // namespace zimbrook

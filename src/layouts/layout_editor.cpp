@@ -1,0 +1,233 @@
+// The full-screen layout editor: keys, deletions, the abandon question and the finish key.
+#include "layouts/layout_editor.h"
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <string>
+
+#include "game.h"
+#include "layouts/cells.h"
+#include "layouts/charting.h"
+#include "layouts/layout_file.h"
+
+namespace zimbrook {
+namespace {
+
+namespace keys {
+constexpr char backspace = 8, enter = 13, ctrlY = 25, escape = 27;
+constexpr std::uint8_t up = 72, down = 80, left = 75, right = 77, del = 83, f1 = 59, f10 = 68;
+}  // namespace keys
+
+// Extended keys the editor knows; F2-F9, Home, PgUp, End and PgDn are known and do nothing.
+constexpr std::array<std::uint8_t, 19> editorScanCodes{72, 80, 75, 77, 83, 59, 68, 60, 61, 62,
+                                                       63, 64, 65, 66, 67, 71, 73, 79, 81};
+
+struct EditorKey {
+    bool extended;
+    int code;  // the upper-cased character, or the scan code
+};
+
+char upperCase(char key) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
+}
+
+bool isEditorScanCode(std::uint8_t code) {
+    for (std::uint8_t known : editorScanCodes)
+        if (known == code) return true;
+    return false;
+}
+
+// Every plain key marks the layout changed, even one the editor then ignores; extended keys
+// never do, so cursor moves and Del alone leave the layout file as it was.
+EditorKey readEditorKey(Game& game) {
+    for (;;) {
+        std::string k = game.console.pollKey();
+        if (k.empty()) k = game.console.waitForKey();
+        if (k.size() == 1) {
+            game.layout.layoutChanged = 1;
+            return {false, static_cast<unsigned char>(upperCase(k[0]))};
+        }
+        if (k.size() == 2 && k[0] == '\0' && isEditorScanCode(static_cast<std::uint8_t>(k[1])))
+            return {true, static_cast<std::uint8_t>(k[1])};
+    }
+}
+
+void writeRow(Game& game, int r, const std::string& codes) {
+    game.console.locate(r, 1);
+    game.console.print(codes);
+}
+
+void deleteAtCursor(Game& game) {
+    EditorState& ed = game.editor;
+    const std::string s = readScreenRow(game, ed.cursorRow);
+    const auto col = static_cast<std::size_t>(ed.cursorCol);
+    ed.rowBuffer = s.substr(0, col - 1) + s.substr(col) + char(openGround);
+    writeRow(game, ed.cursorRow, ed.rowBuffer);
+}
+
+void deleteToLeft(Game& game) {
+    EditorState& ed = game.editor;
+    const bool allowed = ed.cursorRow == 1 ? ed.cursorCol > 9 : ed.cursorCol > 1;
+    if (!allowed) return;
+    const std::string s = readScreenRow(game, ed.cursorRow);
+    const auto col = static_cast<std::size_t>(ed.cursorCol);
+    ed.rowBuffer = s.substr(0, col - 2) + s.substr(col - 1) + char(openGround);
+    --ed.cursorCol;
+    writeRow(game, ed.cursorRow, ed.rowBuffer);
+}
+
+void placeCode(Game& game, std::uint8_t code) {
+    EditorState& ed = game.editor;
+    game.console.locate(ed.cursorRow, ed.cursorCol);
+    game.console.print(static_cast<char>(code));
+    if (ed.cursorCol < layoutColCount) ++ed.cursorCol;
+}
+
+void redrawAsLoaded(Game& game) {
+    game.console.clearScreen();
+    game.console.waitForKey();
+    game.console.clearScreen();
+    game.editor.cursorCol = 0;
+    drawLayout(game);
+}
+
+void leaveWith(Game& game, int row, int col, const char* text) {
+    game.console.clearScreen();
+    game.console.locate(row, col);
+    game.console.print(text);
+}
+
+// F10: true when the editor is done; false when charting refused and editing goes on.
+bool finish(Game& game) {
+    if (game.layout.layoutChanged == 0) {
+        loadSwitchFiles(game);
+    } else {
+        if (!chartSwitches(game)) return false;
+        openLayoutFile(game);
+        saveLayout(game);
+    }
+    game.layout.layoutChanged = 0;
+    leaveWith(game, 12, 33, "***  PLEASE WAIT A MOMENT  ***");
+    return true;
+}
+
+// Acts on a plain key; true when the editor is done.
+bool plainKey(Game& game, char key, const std::function<void()>& refreshScore) {
+    EditorState& ed = game.editor;
+    switch (key) {
+        case keys::backspace:
+            deleteToLeft(game);
+            return false;
+        case keys::enter:
+            if (ed.cursorRow < layoutRowCount) ++ed.cursorRow;
+            return false;
+        case keys::ctrlY:
+            writeRow(game, ed.cursorRow, std::string(layoutColCount, char(openGround)));
+            return false;
+        case keys::escape:
+            if (abandonPrompt(game, refreshScore) == 'Y') {
+                leaveWith(game, 1, 15, "DONE");
+                return true;
+            }
+            return false;
+        default:
+            break;
+    }
+    if (const auto code = keyToGlyph(key)) placeCode(game, *code);
+    return false;
+}
+
+// Acts on an extended key; true when the editor is done.
+bool extendedKey(Game& game, std::uint8_t scanCode) {
+    EditorState& ed = game.editor;
+    switch (scanCode) {
+        case keys::up:
+            if (ed.cursorRow > 1) --ed.cursorRow;
+            break;
+        case keys::down:
+            if (ed.cursorRow < layoutRowCount) ++ed.cursorRow;
+            break;
+        case keys::left:
+            if (ed.cursorCol > 1) --ed.cursorCol;
+            break;
+        case keys::right:
+            if (ed.cursorCol < layoutColCount) ++ed.cursorCol;
+            break;
+        case keys::del:
+            deleteAtCursor(game);
+            break;
+        case keys::f1:
+            redrawAsLoaded(game);
+            break;
+        case keys::f10:
+            return finish(game);
+        default:
+            break;
+    }
+    return false;
+}
+
+void editLoop(Game& game, const std::function<void()>& refreshScore) {
+    EditorState& ed = game.editor;
+    for (;;) {
+        if (ed.cursorCol == 0) ed.cursorCol = ed.cursorRow == 1 ? 9 : 1;
+        if (ed.promptPending == 1) {
+            ed.promptPending = 0;
+            writeRow(game, 23, ed.statusRowBackup);
+        }
+        game.console.locate(ed.cursorRow, ed.cursorCol);
+        game.console.showCursor(CursorShape::block);
+        const EditorKey key = readEditorKey(game);
+        const bool done = key.extended ? extendedKey(game, static_cast<std::uint8_t>(key.code))
+                                       : plainKey(game, static_cast<char>(key.code), refreshScore);
+        if (done) return;
+    }
+}
+
+}  // namespace
+
+void layoutEditor(Game& game, const std::function<void()>& refreshScore) {
+    chooseTrackFile(game);
+    if (game.shell.chooserQuit == 1) {
+        game.shell.chooserQuit = 0;
+        return;
+    }
+    openLayoutFile(game);
+    loadLayoutRows(game);
+    game.normalColours();
+    drawLayout(game);
+    editLoop(game, refreshScore);
+    game.layout.layoutChanged = 0;
+}
+
+std::string readScreenRow(Game& game, int r) {
+    std::string row;
+    row.reserve(layoutColCount);
+    for (int c = 1; c <= layoutColCount; ++c) row += static_cast<char>(game.console.charAt(r, c));
+    return row;
+}
+
+void saveStatusRow(Game& game) {
+    game.editor.statusRowBackup = readScreenRow(game, 23);
+}
+
+char abandonPrompt(Game& game, const std::function<void()>& refreshScore) {
+    saveStatusRow(game);
+    game.highlightColours();
+    game.console.locate(23, 29);
+    game.console.print(" Abandon This Session?  Y or N ");
+    game.normalColours();
+    game.console.hideCursor();
+    game.editor.promptPending = 1;
+    std::string answer;
+    do {
+        if (refreshScore) refreshScore();
+        answer = game.console.waitKey(1);
+        for (char& ch : answer) ch = upperCase(ch);
+    } while (answer != "Y" && answer != "N");
+    game.shell.abandonAnswer = answer;
+    return answer.front();
+}
+
+}  // namespace zimbrook

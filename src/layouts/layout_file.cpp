@@ -1,0 +1,120 @@
+// The layout file (.TRK): opening, loading and saving its rows, drawing them, and the chooser.
+#include "layouts/layout_file.h"
+
+#include <string>
+#include <string_view>
+
+#include "game.h"
+
+namespace zimbrook {
+namespace {
+
+constexpr int layoutFileNo = 1;
+constexpr char fieldMark = char(176);
+
+void printAt(Game& game, int row, int col, std::string_view text) {
+    game.console.locate(row, col);
+    game.console.print(text);
+}
+
+// The first failing name check's message, or nothing when the name may be used.
+const char* nameProblem(const std::string& name) {
+    struct Check {
+        std::string_view forbidden;
+        const char* message;
+    };
+    constexpr Check checks[] = {
+        {".", "*** NO PERIODS ***"},       {" ", "*** NO SPACES ***"}, {"/", "*** NO SLASHES ***"},
+        {"\\", "*** NO BACK SLASHES ***"}, {":", "*** NO COLONS ***"},
+    };
+    if (name.size() > 8) return "*** TOO LONG ***";
+    for (const Check& check : checks)
+        if (name.find(check.forbidden) != std::string::npos) return check.message;
+    return nullptr;
+}
+
+bool isQuitText(const std::string& text) {
+    return text.empty() || text == "\x1b" || text.front() == 'Q' || text.front() == 'q';
+}
+
+}  // namespace
+
+void openLayoutFile(Game& game) {
+    // A load leaves nothing open, but a trapped error may have; reopening must not fail on it.
+    game.files.closeFile(layoutFileNo);
+    game.files.openFile(game.layout.layoutName + ".TRK", FileMode::random, layoutFileNo,
+                        layoutColCount);
+    game.files.setFields(layoutFileNo, {layoutColCount});
+}
+
+void loadLayoutRows(Game& game) {
+    if (!game.files.isOpen(layoutFileNo)) openLayoutFile(game);
+    for (int r = 1; r <= layoutRowCount; ++r) {
+        game.files.getRecord(layoutFileNo, r);
+        std::string s = game.files.recordBuffer(layoutFileNo).substr(0, layoutColCount);
+        s.resize(layoutColCount, '\0');
+        const std::size_t space = s.find(' ');
+        if (space != std::string::npos) {
+            s.replace(space, std::string::npos, layoutColCount - space, char(openGround));
+        } else if (s.front() == '\0') {
+            s.assign(layoutColCount, char(openGround));
+            game.layout.layoutChanged = 1;
+        }
+        game.layout.layoutRows[static_cast<std::size_t>(r)] = std::move(s);
+    }
+    // Saving reopens the file, so the editor and play hold no file while they run.
+    game.files.closeFile(layoutFileNo);
+}
+
+void saveLayout(Game& game) {
+    for (int r = 1; r <= layoutRowCount; ++r) {
+        game.files.setField(layoutFileNo, 0, game.layout.layoutRows[static_cast<std::size_t>(r)]);
+        game.files.putRecord(layoutFileNo, r);
+    }
+    game.files.closeFile(layoutFileNo);
+}
+
+void drawLayout(Game& game) {
+    Console& console = game.console;
+    console.clearScreen();
+    console.hideCursor();
+    for (int r = 1; r <= layoutRowCount; ++r) {
+        console.print(game.layout.layoutRows[static_cast<std::size_t>(r)]);
+        console.newLine();
+    }
+}
+
+void chooseTrackFile(Game& game) {
+    Console& console = game.console;
+    console.clearScreen();
+    printAt(game, 2, 15, "Your Track Files Are:");
+    console.locate(4, 1);
+    game.files.listFiles(console, "*.TRK");
+
+    if (game.shell.fileStatus == 2) {
+        game.highlightColours();
+        printAt(game, 15, 10, " THAT FILE NOT FOUND ");
+        game.normalColours();
+    }
+    game.shell.fileStatus = 0;
+    printAt(game, 16, 10, "Type The Track File To Load Or  Q  To Quit");
+
+    for (;;) {
+        printAt(game, 18, 10, std::string(8, fieldMark));
+        console.locate(18, 10);
+        console.showCursor(CursorShape::block);
+        const std::string text = console.readLine();
+        game.layout.layoutName = text;
+        printAt(game, 15, 10, std::string(25, ' '));
+        if (isQuitText(text)) {
+            game.shell.chooserQuit = 1;
+            return;
+        }
+        const char* problem = nameProblem(text);
+        if (problem == nullptr) break;
+        printAt(game, 17, 10, problem);
+    }
+    game.shell.chooserQuit = 0;
+}
+
+}  // namespace zimbrook

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game.h"
+#include "layouts/cells.h"
 
 namespace zimbrook {
 namespace {

@@ -1,0 +1,425 @@
+// The ncursesw back end: glyphs, colours, changed-cell output, cursor, keys, resizes, signals.
+#define NCURSES_WIDECHAR 1
+#include "platform/terminal/terminal_display.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/cp437.h"
+
+namespace zimbrook {
+namespace {
+
+// The signal that asked us to stop; a handler may only store it.
+volatile std::sig_atomic_t pendingSignal = 0;
+
+extern "C" void noteSignal(int signal) {
+    pendingSignal = signal;
+}
+
+constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previousActions[3];
+
+struct KeyCodeBytes {
+    int keyCode;
+    std::uint8_t first;
+    std::uint8_t second;  // 0: a one-byte key
+};
+
+// Curses function keys as the PC keyboard reports them: an extended key is 0 + scan code.
+constexpr KeyCodeBytes keyCodeTable[] = {
+    {KEY_UP, 0, 72},
+    {KEY_DOWN, 0, 80},
+    {KEY_LEFT, 0, 75},
+    {KEY_RIGHT, 0, 77},
+    {KEY_F(1), 0, 59},
+    {KEY_F(2), 0, 60},
+    {KEY_F(3), 0, 61},
+    {KEY_F(4), 0, 62},
+    {KEY_F(5), 0, 63},
+    {KEY_F(6), 0, 64},
+    {KEY_F(7), 0, 65},
+    {KEY_F(8), 0, 66},
+    {KEY_F(9), 0, 67},
+    {KEY_F(10), 0, 68},
+    {KEY_DC, 0, 83},
+    {KEY_IC, 0, 82},
+    {KEY_HOME, 0, 71},
+    {KEY_END, 0, 79},
+    {KEY_PPAGE, 0, 73},
+    {KEY_NPAGE, 0, 81},
+    // The keypad's corners with Num Lock off.
+    {KEY_A1, 0, 71},
+    {KEY_C1, 0, 79},
+    {KEY_A3, 0, 73},
+    {KEY_C3, 0, 81},
+    {KEY_BACKSPACE, 8, 0},
+    {KEY_ENTER, 13, 0},
+};
+
+// How bright each DOS colour looks, for the monochrome picture.
+constexpr int dosBrightness[16] = {0, 2, 5, 6, 3, 4, 7, 10, 8, 9, 12, 13, 11, 12, 15, 16};
+
+bool utf8Locale() {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset == nullptr) return false;
+    std::string name;
+    for (const char* p = codeset; *p != '\0'; ++p) {
+        if (*p != '-') name += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    }
+    return name == "utf8";
+}
+
+char printableStandIn(std::uint8_t code) {
+    const char c = asciiStandIn(code);
+    return c >= 32 && c < 127 ? c : '?';
+}
+
+bool isCapability(const char* cap) {
+    return cap != nullptr && cap != reinterpret_cast<const char*>(-1) && *cap != '\0';
+}
+
+std::filesystem::path logPath() {
+    namespace fs = std::filesystem;
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') {
+        return fs::path(state) / "zimbrook" / "zimbrook.log";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        return fs::path(home) / ".local" / "state" / "zimbrook" / "zimbrook.log";
+    }
+    return {};
+}
+
+}  // namespace
+
+const std::array<short, 8> cursesColourOfDos = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                COLOR_YELLOW, COLOR_WHITE};
+
+std::string keyBytesForKeyCode(int keyCode) {
+    for (const KeyCodeBytes& k : keyCodeTable) {
+        if (k.keyCode != keyCode) continue;
+        if (k.first == 0) return std::string{'\0', static_cast<char>(k.second)};
+        return std::string(1, static_cast<char>(k.first));
+    }
+    return {};
+}
+
+std::string keyBytesForChar(char32_t ch) {
+    if (ch == 10 || ch == 13) return "\r";
+    if (ch == 8 || ch == 127) return "\b";
+    // 0 would read as the start of an extended key.
+    if (ch == 0) return {};
+    if (ch < 127) return std::string(1, static_cast<char>(ch));
+    const std::optional<std::uint8_t> code = unicodeToCp437(ch);
+    if (!code || *code == 0) return {};
+    return std::string(1, static_cast<char>(*code));
+}
+
+std::string sizeMessage(int lines, int cols) {
+    return "Zimbrook needs a terminal of " + std::to_string(screenCols) + " x " +
+           std::to_string(screenRows) + "; this one is " + std::to_string(cols) + " x " +
+           std::to_string(lines) + ".";
+}
+
+TerminalDisplay::TerminalDisplay(const TerminalOptions& options) : out_(options.out) {
+    std::setlocale(LC_ALL, "");
+    unicode_ = utf8Locale();
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        const char32_t u = cp437ToUnicode[c];
+        const bool control = u < 0x20 || (u >= 0x7f && u < 0xa0);
+        const bool usable = unicode_ && !control && ::wcwidth(static_cast<wchar_t>(u)) == 1;
+        glyphs_[c] = usable ? static_cast<wchar_t>(u) : static_cast<wchar_t>(printableStandIn(c));
+    }
+
+    // Our handlers go in first so that ncurses leaves these signals to us.
+    if (options.handleSignals) {
+        pendingSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = noteSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no SA_RESTART: a blocked read wakes up
+        for (int i = 0; i < 3; ++i) sigaction(stopSignals[i], &action, &previousActions[i]);
+        signals_ = true;
+    }
+    if (options.redirectStderr) redirectStderr();
+
+    screen_ = newterm(options.terminalType, options.out, options.in);
+    if (screen_ == nullptr) {
+        restoreStderr();
+        throw std::runtime_error("cannot use this terminal (check TERM)");
+    }
+    set_term(screen_);
+    cbreak();  // keeps ISIG, so Ctrl-C still raises SIGINT
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    set_escdelay(25);
+    leaveok(stdscr, FALSE);
+
+    if (has_colors() && start_color() == OK) {
+        if (COLORS >= 16 && COLOR_PAIRS > 16) {
+            colourMode_ = ColourMode::sixteen;
+        } else if (COLORS >= 8) {
+            colourMode_ = ColourMode::eightBold;
+        }
+    }
+    const char* ss = tigetstr(const_cast<char*>("Ss"));
+    const char* se = tigetstr(const_cast<char*>("Se"));
+    if (isCapability(ss)) setCursorStyle_ = ss;
+    if (isCapability(se)) resetCursorStyle_ = se;
+
+    curs_set(0);
+    getmaxyx(stdscr, lines_, cols_);
+    tooSmall_ = !fitsScreen();
+    if (tooSmall_) showSizeMessage();
+}
+
+TerminalDisplay::~TerminalDisplay() {
+    restore();
+}
+
+void TerminalDisplay::restore() {
+    if (screen_ != nullptr) {
+        set_term(screen_);
+        if (resetCursorStyle_ != nullptr && shownCursor_ && shownCursor_->visible) {
+            writeCapability(resetCursorStyle_, 0);
+        }
+        curs_set(1);
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+    }
+    restoreStderr();
+    if (signals_) {
+        for (int i = 0; i < 3; ++i) sigaction(stopSignals[i], &previousActions[i], nullptr);
+        signals_ = false;
+    }
+}
+
+void TerminalDisplay::redirectStderr() {
+    std::fflush(stderr);
+    int fd = -1;
+    const std::filesystem::path path = logPath();
+    if (!path.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(path.parent_path(), ignored);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    }
+    if (fd < 0) fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    savedStderr_ = ::dup(STDERR_FILENO);
+    if (savedStderr_ >= 0) ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+}
+
+void TerminalDisplay::restoreStderr() {
+    if (savedStderr_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(savedStderr_, STDERR_FILENO);
+    ::close(savedStderr_);
+    savedStderr_ = -1;
+}
+
+void TerminalDisplay::checkSignal() const {
+    if (signals_ && pendingSignal != 0) throw Interrupted(pendingSignal);
+}
+
+bool TerminalDisplay::fitsScreen() const {
+    return lines_ >= screenRows && cols_ >= screenCols;
+}
+
+void TerminalDisplay::showSizeMessage() {
+    werase(stdscr);
+    wattrset(stdscr, A_NORMAL);
+    const std::string whole = sizeMessage(lines_, cols_);
+    // One line when it fits, else split after the semicolon.
+    std::string parts[2] = {whole, ""};
+    if (static_cast<int>(whole.size()) > cols_) {
+        const std::size_t cut = whole.find("; ");
+        parts[0] = whole.substr(0, cut + 1);
+        parts[1] = whole.substr(cut + 2);
+    }
+    const int count = parts[1].empty() ? 1 : 2;
+    const int top = lines_ > count ? (lines_ - count) / 2 : 0;
+    for (int i = 0; i < count; ++i) {
+        const int width = static_cast<int>(parts[i].size());
+        const int left = cols_ > width ? (cols_ - width) / 2 : 0;
+        mvwaddnstr(stdscr, top + i, left, parts[i].c_str(), cols_ - left);
+    }
+    curs_set(0);
+    shownCursor_.reset();
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalDisplay::onResize() {
+    getmaxyx(stdscr, lines_, cols_);
+    shownValid_ = false;
+    shownCursor_.reset();
+    tooSmall_ = !fitsScreen();
+    clearok(curscr, TRUE);
+    if (tooSmall_) {
+        showSizeMessage();
+        return;
+    }
+    werase(stdscr);
+    if (hasLast_) {
+        present(last_);
+    } else {
+        wnoutrefresh(stdscr);
+        doupdate();
+    }
+}
+
+short TerminalDisplay::pairFor(int fg, int bg) {
+    const int shownFg = colourMode_ == ColourMode::sixteen ? fg : (fg & 7);
+    const std::size_t key = static_cast<std::size_t>(shownFg * 8 + bg);
+    if (pairs_[key] != 0) return pairs_[key];
+    if (nextPair_ >= COLOR_PAIRS) return 0;  // out of pairs: the terminal's own colours
+    short curses = cursesColourOfDos[static_cast<std::size_t>(fg & 7)];
+    if (colourMode_ == ColourMode::sixteen && fg >= 8) curses = static_cast<short>(curses + 8);
+    init_pair(nextPair_, curses, cursesColourOfDos[static_cast<std::size_t>(bg)]);
+    pairs_[key] = nextPair_;
+    return nextPair_++;
+}
+
+void TerminalDisplay::drawCell(int row, int col, const Cell& cell) {
+    const int fg = cell.fg & 15;
+    const int bg = cell.bg & 7;
+    attr_t attrs = cell.fg >= 16 ? A_BLINK : A_NORMAL;
+    short pair = 0;
+    wchar_t glyph = glyphs_[cell.code];
+    switch (colourMode_) {
+        case ColourMode::sixteen:
+            pair = pairFor(fg, bg);
+            break;
+        case ColourMode::eightBold:
+            pair = pairFor(fg, bg);
+            if (fg >= 8) attrs |= A_BOLD;
+            break;
+        case ColourMode::monochrome:
+            if (fg == bg) {
+                glyph = L' ';  // text in its own background colour stays hidden
+            } else if (dosBrightness[bg] > dosBrightness[fg]) {
+                attrs |= A_REVERSE;  // dark on light
+            } else if (fg >= 8) {
+                attrs |= A_BOLD;
+            }
+            break;
+    }
+    const wchar_t text[2] = {glyph, L'\0'};
+    cchar_t cc;
+    setcchar(&cc, text, attrs, pair, nullptr);
+    // The bottom-right cell reports ERR (the cursor cannot advance) but is stored.
+    mvwadd_wch(stdscr, row - 1, col - 1, &cc);
+}
+
+void TerminalDisplay::writeCapability(const char* cap, int param) {
+    const char* s = param != 0 ? tiparm(cap, param) : cap;
+    if (s == nullptr) return;
+    std::fputs(s, out_);
+    std::fflush(out_);
+}
+
+void TerminalDisplay::placeCursor(const Cursor& cursor) {
+    if (shownCursor_ && *shownCursor_ == cursor) return;
+    const bool styleChanged = !shownCursor_ || shownCursor_->visible != cursor.visible ||
+                              shownCursor_->shape != cursor.shape;
+    shownCursor_ = cursor;
+    if (!styleChanged) return;
+    if (!cursor.visible) {
+        curs_set(0);
+        return;
+    }
+    const bool block = cursor.shape == CursorShape::block;
+    if (setCursorStyle_ != nullptr) {
+        curs_set(1);
+        // Steady block for menus and fields; steady underline, the PC's thin cursor.
+        writeCapability(setCursorStyle_, block ? 2 : 4);
+    } else {
+        curs_set(block ? 2 : 1);
+    }
+}
+
+void TerminalDisplay::present(const Screen& screen) {
+    checkSignal();
+    last_ = screen;
+    hasLast_ = true;
+    if (tooSmall_) return;
+    if (!shownValid_) werase(stdscr);
+    for (int r = 1; r <= screenRows; ++r) {
+        for (int c = 1; c <= screenCols; ++c) {
+            const Cell& cell = screen.at(r, c);
+            if (shownValid_ && shown_.at(r, c) == cell) continue;
+            drawCell(r, c, cell);
+        }
+    }
+    shown_ = screen;
+    shownValid_ = true;
+    wmove(stdscr, screen.cursor.row - 1, screen.cursor.col - 1);
+    wnoutrefresh(stdscr);
+    doupdate();
+    placeCursor(screen.cursor);
+}
+
+void TerminalDisplay::takeKey(int status, unsigned key) {
+    std::string bytes;
+    if (status == KEY_CODE_YES) {
+        if (static_cast<int>(key) == KEY_RESIZE) {
+            onResize();
+            return;
+        }
+        bytes = keyBytesForKeyCode(static_cast<int>(key));
+    } else {
+        bytes = keyBytesForChar(static_cast<char32_t>(key));
+    }
+    for (const char b : bytes) queued_.push_back(static_cast<std::uint8_t>(b));
+}
+
+std::optional<std::uint8_t> TerminalDisplay::pollByte() {
+    checkSignal();
+    if (queued_.empty()) {
+        wtimeout(stdscr, 0);
+        wint_t key = 0;
+        int status = 0;
+        while (queued_.empty() && (status = wget_wch(stdscr, &key)) != ERR) {
+            takeKey(status, key);
+        }
+        checkSignal();
+    }
+    if (queued_.empty()) return std::nullopt;
+    const std::uint8_t b = queued_.front();
+    queued_.pop_front();
+    return b;
+}
+
+std::uint8_t TerminalDisplay::waitByte() {
+    // A short timeout rather than an endless block, so a signal is seen within 0.1 s.
+    wtimeout(stdscr, 100);
+    while (queued_.empty()) {
+        checkSignal();
+        wint_t key = 0;
+        const int status = wget_wch(stdscr, &key);
+        if (status != ERR) takeKey(status, key);
+    }
+    checkSignal();
+    const std::uint8_t b = queued_.front();
+    queued_.pop_front();
+    return b;
+}
+
+}  // namespace zimbrook

@@ -1,0 +1,195 @@
+// The main menu's screen, its keys, and the layout-existence check.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shell/shell.h"
+#include "support/test_game.h"
+
+namespace zimbrook {
+namespace {
+
+using testing::TestGame;
+
+std::string padded(int col, const std::string& text) {
+    std::string row(static_cast<std::size_t>(col - 1), ' ');
+    row += text;
+    row.resize(80, ' ');
+    return row;
+}
+
+// Runs the menu until the script ends; true when it returned by itself.
+bool runMenu(TestGame& t, const std::string& keys) {
+    t.display.type(keys);
+    try {
+        mainMenu(t.game);
+        return true;
+    } catch (const ScriptEnded&) {
+        return false;
+    }
+}
+
+void expectMenuScreen(const TestGame& t) {
+    const std::string empty(80, ' ');
+    const std::string expected[26] = {
+        "",
+        empty,
+        padded(1, "  Zimbrook  -  a model railway for the text screen"),
+        empty,
+        empty,
+        empty,
+        padded(25, "Yardmoor Main Menu"),
+        empty,
+        padded(15, "C  Color Set Up"),
+        padded(15, "S  Screen Layout, Create Or Edit"),
+        padded(15, "E  Edit, Create Or Select Train Cars"),
+        padded(15, "P  Play Zimbrook"),
+        empty,
+        padded(15, "Q  Or ESC  To Quit"),
+    };
+    for (int r = 1; r <= 25; ++r) {
+        const std::string want = r <= 13 ? expected[r] : empty;
+        EXPECT_EQ(t.row(r), want) << "row " << r;
+    }
+    const Cursor& cursor = t.console.screen().cursor;
+    EXPECT_EQ(cursor.row, 14);
+    EXPECT_EQ(cursor.col, 15);
+    EXPECT_TRUE(cursor.visible);
+    EXPECT_EQ(cursor.shape, CursorShape::block);
+}
+
+TEST(MainMenu, DrawsEveryTextAtItsPlaceInTheNormalColours) {
+    TestGame t;
+    t.game.settings.trackColour = 14;
+    t.game.settings.backgroundColour = 4;
+    t.game.shell.abandonAnswer = "Y";
+    t.game.shell.editorLastCommand = "F10";
+    EXPECT_FALSE(runMenu(t, ""));
+    expectMenuScreen(t);
+    EXPECT_EQ(t.console.cellAt(8, 15).fg, 14);
+    EXPECT_EQ(t.console.cellAt(8, 15).bg, 4);
+    EXPECT_EQ(t.console.cellAt(25, 80).bg, 4)
+        << "the whole screen is cleared in the normal colours";
+
+    const Settings& s = t.game.settings;
+    EXPECT_EQ(s.colourTable[1][4], 14);
+    EXPECT_EQ(s.colourTable[2][4], 4);
+    EXPECT_EQ(s.highlightForeground, 4);
+    EXPECT_EQ(s.highlightBackground, 10);
+    EXPECT_EQ(t.game.shell.abandonAnswer, "");
+    EXPECT_EQ(t.game.shell.editorLastCommand, "");
+    EXPECT_EQ(t.game.shell.lastKey, "Z");
+    EXPECT_TRUE(t.dir.exists("KORVACMP"));
+    EXPECT_EQ(t.dir.read("KORVACMP"), "") << "created empty until the question is answered";
+}
+
+TEST(MainMenu, MonochromeFileGivesBlackOnWhiteHighlights) {
+    TestGame t;
+    t.dir.write("KORVACMP", "4");
+    EXPECT_FALSE(runMenu(t, ""));
+    EXPECT_EQ(t.game.settings.monitorType, 4);
+    EXPECT_EQ(t.game.settings.highlightForeground, 0);
+    EXPECT_EQ(t.game.settings.highlightBackground, 15);
+}
+
+TEST(MainMenu, QuitKeysCloseFilesClearTheScreenAndReturn) {
+    const std::string quitKeys[] = {"q", "Q", "\x1b", zimbrook::key(scan::pageDown)};
+    for (const std::string& keys : quitKeys) {
+        TestGame t;
+        t.files.openFile("OTHER.TXT", FileMode::output, 3);
+        EXPECT_TRUE(runMenu(t, keys)) << "key " << int(static_cast<unsigned char>(keys.back()));
+        EXPECT_EQ(t.display.pendingKeys(), 0u);
+        for (int n = 1; n <= Files::maxFiles; ++n) EXPECT_FALSE(t.files.isOpen(n)) << "file " << n;
+        for (int r = 1; r <= 25; ++r) EXPECT_EQ(t.row(r), std::string(80, ' ')) << "row " << r;
+    }
+}
+
+TEST(MainMenu, KeysThatAreNoChoiceLeaveTheMenuAsItIs) {
+    const std::string ignored[] = {"x",
+                                   "1",
+                                   " ",
+                                   "\r",
+                                   "z",
+                                   zimbrook::key(scan::up),
+                                   zimbrook::key(scan::f10),
+                                   std::string(1, '\0')};
+    for (const std::string& keys : ignored) {
+        TestGame t;
+        EXPECT_FALSE(runMenu(t, keys + keys + keys));
+        expectMenuScreen(t);
+        EXPECT_EQ(t.game.shell.lastKey, "Z");
+    }
+}
+
+// Each choice leaves the menu for its screen; the script ends inside that screen.
+TEST(MainMenu, ChoiceKeysInEitherCaseEnterTheirScreens) {
+    struct Case {
+        std::string keys;
+        std::string lastKey;
+    };
+    const Case cases[] = {
+        {"c", "C"}, {"C", "C"}, {"s", "S"},
+        {"S", "S"}, {"e", "E"}, {"E", "E"},
+        {"p", "P"}, {"P", "P"}, {zimbrook::key(scan::down), "P"},
+    };
+    for (const Case& c : cases) {
+        TestGame t;
+        t.copyDefaultData();
+        EXPECT_FALSE(runMenu(t, c.keys));
+        EXPECT_EQ(t.game.shell.lastKey, c.lastKey) << "keys " << c.keys;
+        EXPECT_NE(t.row(6), padded(25, "Yardmoor Main Menu"))
+            << "keys " << c.keys << ": the menu is gone";
+    }
+}
+
+TEST(MainMenu, ColourChoiceAsksTheMonitorQuestionOnlyOnce) {
+    TestGame t;
+    EXPECT_FALSE(runMenu(t,
+                         "c\x1b"
+                         "c"));
+    EXPECT_TRUE(t.game.settings.monitorAsked);
+    EXPECT_NE(t.row(2, 15, 59), "Is Your Computer Equiped With A Color Monitor")
+        << "the second colour choice goes straight to the colour menu";
+}
+
+TEST(MainMenu, EscapeAtTheMonitorQuestionRedrawsTheMenu) {
+    TestGame t;
+    EXPECT_FALSE(runMenu(t, "C\x1b"));
+    expectMenuScreen(t);
+    EXPECT_EQ(t.dir.read("KORVACMP"), "");
+}
+
+TEST(LayoutExists, OnlyAReadableLayoutFileCounts) {
+    struct Case {
+        const char* name;
+        std::string layoutName;
+        bool makeFile;
+        bool makeDirectory;
+        int fileStatus;
+    };
+    const Case cases[] = {
+        {"present", "KORVA", true, false, 0},
+        {"other case", "korva", true, false, 0},
+        {"absent", "NOSUCH", false, false, 2},
+        {"a directory", "KORVA", false, true, 2},
+        {"name with a path", "../KORVA", false, false, 2},
+        {"empty name", "", false, false, 2},
+    };
+    for (const Case& c : cases) {
+        TestGame t;
+        if (c.makeFile) t.dir.write("KORVA.TRK", std::string(79 * 23, ' '));
+        if (c.makeDirectory) std::filesystem::create_directory(t.dir.path() / "KORVA.TRK");
+        t.files.openFile("KORVACMP", FileMode::random, 1, 1);
+        t.game.layout.layoutName = c.layoutName;
+        layoutExists(t.game);
+        EXPECT_EQ(t.game.shell.fileStatus, c.fileStatus) << c.name;
+        EXPECT_FALSE(t.files.isOpen(1)) << c.name;
+        if (!c.makeFile && !c.makeDirectory)
+            EXPECT_FALSE(t.dir.exists(c.layoutName + ".TRK"))
+                << c.name << ": never creates the file";
+    }
+}
+
+}  // namespace
+}  // namespace zimbrook

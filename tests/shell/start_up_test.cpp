@@ -1,0 +1,171 @@
+// The start-up sequence with the default data and with a default train file that fails.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shell/shell.h"
+#include "support/test_game.h"
+
+namespace zimbrook {
+namespace {
+
+using testing::TestGame;
+
+std::string firstLine(const std::string& bytes) {
+    return bytes.substr(0, bytes.find_first_of("\r\n"));
+}
+
+// Values the start-up must set, put out of place first.
+void scramble(Game& game) {
+    game.editor.rowWidth = 3;
+    game.editor.nextSwitchNumber = 40;
+    game.editor.cursorRow = 12;
+    game.editor.cursorCol = 60;
+    game.editor.rowBuffer = "old";
+    game.layout.layoutName = "OTHER";
+    game.play.moveDelay = 0.5f;
+    game.play.selectedLetter = "C";
+    game.settings.monitorType = 3;
+    game.settings.monitorAsked = true;
+}
+
+TEST(StartUp, DefaultDataLeavesTheGameReadyForTheMenu) {
+    TestGame t;
+    t.copyDefaultData();
+    scramble(t.game);
+    startUp(t.game);
+
+    EXPECT_EQ(t.row(12, 19, 39), "***  PLEASE WAIT  ***");
+    EXPECT_EQ(t.console.cellAt(12, 19).fg, 7) << "the console's initial colours";
+    EXPECT_EQ(t.console.cellAt(12, 19).bg, 0);
+    EXPECT_FALSE(t.console.screen().cursor.visible);
+    for (int n = 1; n <= Files::maxFiles; ++n) EXPECT_FALSE(t.files.isOpen(n)) << "file " << n;
+    EXPECT_EQ(t.dir.read("KORVACLR").size(), 16u);
+
+    const Game& g = t.game;
+    EXPECT_EQ(g.layout.layoutName, "KORVA");
+    EXPECT_FLOAT_EQ(g.play.moveDelay, 0.2f);
+    EXPECT_EQ(g.play.selectedLetter, "A");
+    EXPECT_EQ(g.settings.monitorType, 0);
+    EXPECT_FALSE(g.settings.monitorAsked);
+    EXPECT_EQ(g.settings.trackColour, 15);
+    EXPECT_EQ(g.settings.backgroundColour, 1);
+
+    const char* files[] = {"", "KORVAA.CAR", "KORVAB.CAR", "KORVAC.CAR"};
+    const char* names[] = {"", "TRAINA", "TRAINB", "TRAINC"};
+    for (std::size_t s = 1; s <= 3; ++s) {
+        const std::string cars = firstLine(t.dir.read(files[s]));
+        EXPECT_EQ(g.roster.trainConsist[s], cars) << "slot " << s;
+        EXPECT_EQ(g.roster.trainCarCount[s], static_cast<int>(cars.size())) << "slot " << s;
+        EXPECT_EQ(g.roster.trainName[s], names[s]);
+    }
+    EXPECT_EQ(g.roster.trainCarCount[4], 0);
+
+    EXPECT_EQ(g.editor.rowWidth, 79);
+    EXPECT_EQ(g.editor.nextSwitchNumber, 1);
+    EXPECT_EQ(g.editor.cursorRow, 1);
+    EXPECT_EQ(g.editor.cursorCol, 9);
+    EXPECT_EQ(g.editor.rowBuffer, "");
+    EXPECT_EQ(g.play.currentMover, 1);
+    EXPECT_EQ(g.play.trainsInPlay, 0);
+    EXPECT_EQ(g.play.selectedTrain, 1);
+    for (int m = 1; m <= 4; ++m)
+        for (std::size_t k = 1; k <= 8; ++k) EXPECT_EQ(g.movers[m].trailCodes[k], 250);
+    for (int tr = 1; tr <= 3; ++tr) {
+        EXPECT_EQ(g.movers[tr].headRow, 1);
+        EXPECT_EQ(g.movers[tr].headCol, 8);
+        EXPECT_EQ(g.movers[tr].heading, 1);
+    }
+    for (int s = 1; s <= 21; ++s) {
+        EXPECT_EQ(g.movers.slot(s).row, 1) << "slot " << s;
+        EXPECT_EQ(g.movers.slot(s).heading, 1) << "slot " << s;
+    }
+}
+
+// A failing default train file is reported, the later loads are skipped, and the editor still
+// finds its start values.
+TEST(StartUp, FailingDefaultTrainFileIsReportedAndTheRestSkipped) {
+    struct Case {
+        const char* name;
+        const char* file;
+        bool remove;
+        std::string bytes;
+        int error;
+        int slotsLoaded;  // slots filled before the failure
+    };
+    const Case cases[] = {
+        {"first missing", "KORVAA.CAR", true, "", 53, 0},
+        {"second missing", "KORVAB.CAR", true, "", 53, 1},
+        {"first empty", "KORVAA.CAR", false, "", 62, 0},
+        {"third empty", "KORVAC.CAR", false, "", 62, 2},
+        {"third too long", "KORVAC.CAR", false, "ABCDEFGH\r\n", 9, 2},
+        {"second a directory", "KORVAB.CAR", true, "dir", 75, 1},
+    };
+    for (const Case& c : cases) {
+        TestGame t;
+        t.copyDefaultData();
+        std::filesystem::remove(t.dir.path() / c.file);
+        if (!c.remove) t.dir.write(c.file, c.bytes);
+        if (c.remove && c.bytes == "dir") std::filesystem::create_directory(t.dir.path() / c.file);
+        scramble(t.game);
+        t.display.type("k");
+        startUp(t.game);
+        EXPECT_EQ(t.display.pendingKeys(), 0u) << c.name;
+        EXPECT_EQ(t.game.shell.errorNumber, c.error) << c.name;
+        if (c.error == 53) {
+            EXPECT_NE(
+                screenText(t.console.screen()).find("A FILE NOT FOUND, START CHECKING THESE:"),
+                std::string::npos);
+        } else {
+            std::string report = "ERROR NUMBER  " + std::to_string(c.error) + " ";
+            report.resize(17, ' ');
+            EXPECT_EQ(t.row(23, 29, 45), report) << c.name;
+        }
+        // The missing-file report's last line break scrolls the screen up one row.
+        const int waitRow = c.error == 53 ? 11 : 12;
+        EXPECT_EQ(t.row(waitRow, 19, 39), "***  PLEASE WAIT  ***")
+            << c.name << ": written over the wait screen";
+
+        const Roster& roster = t.game.roster;
+        for (std::size_t s = 1; s <= 3; ++s) {
+            const bool loaded = static_cast<int>(s) <= c.slotsLoaded;
+            EXPECT_EQ(roster.trainName[s].empty(), !loaded) << c.name << " slot " << s;
+            if (!loaded)
+                EXPECT_EQ(roster.trainCars[s][1], "") << c.name << ": slot " << s << " untouched";
+        }
+        for (int n = 1; n <= Files::maxFiles; ++n) EXPECT_FALSE(t.files.isOpen(n)) << c.name;
+
+        const EditorState& e = t.game.editor;
+        EXPECT_EQ(e.rowWidth, 79) << c.name;
+        EXPECT_EQ(e.nextSwitchNumber, 1) << c.name;
+        EXPECT_EQ(e.cursorRow, 1) << c.name;
+        EXPECT_EQ(e.cursorCol, 9) << c.name;
+        EXPECT_EQ(e.rowBuffer, "") << c.name;
+        EXPECT_EQ(t.game.layout.layoutName, "KORVA") << c.name;
+        EXPECT_EQ(t.game.play.trainsInPlay, 1) << c.name << ": the trap's reset";
+        EXPECT_EQ(t.game.play.currentMover, 1) << c.name;
+    }
+}
+
+TEST(StartUp, UnreadableColourFileKeepsTheColoursInMemory) {
+    TestGame t;
+    t.copyDefaultData();
+    std::filesystem::create_directory(t.dir.path() / "KORVACLR");
+    t.display.type(
+        "k"
+        "q");
+    EXPECT_NO_THROW(runGame(t.game));
+    EXPECT_EQ(t.game.shell.errorNumber, 75);
+    const Settings& s = t.game.settings;
+    EXPECT_EQ(s.trackColour, 15);
+    EXPECT_EQ(s.backgroundColour, 1);
+    for (int tr = 1; tr <= 3; ++tr) {
+        EXPECT_EQ(s.trainForeground(tr), 15) << "train " << tr << " stays visible";
+        EXPECT_EQ(s.trainBackground(tr), 1) << "train " << tr;
+    }
+    EXPECT_EQ(t.game.editor.cursorCol, 9);
+}
+
+}  // namespace
+}  // namespace zimbrook

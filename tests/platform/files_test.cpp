@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -422,7 +421,13 @@ TEST(Listing, EntriesFourToALineThenFreeSpace) {
     EXPECT_EQ(t.row(4), "A       .TRK      BB      .TRK      CCC     .TRK      KORVA   .TRK" +
                             std::string(14, ' '));
     EXPECT_EQ(t.row(5), "ZIG     .TRK" + std::string(68, ' '));
-    EXPECT_TRUE(std::regex_match(t.row(6), std::regex(" [0-9]+ Bytes free *"))) << t.row(6);
+    // " <digits> Bytes free", then blanks to the edge.
+    const std::string freeLine = t.row(6);
+    const auto digitsEnd = freeLine.find_first_not_of("0123456789", 1);
+    EXPECT_GT(digitsEnd, 1u) << freeLine;
+    EXPECT_EQ(freeLine.substr(0, 1), " ");
+    EXPECT_EQ(freeLine.substr(digitsEnd, 11), " Bytes free") << freeLine;
+    EXPECT_EQ(freeLine.find_first_not_of(' ', digitsEnd + 11), std::string::npos) << freeLine;
     EXPECT_EQ(t.console.row(), 7);
     EXPECT_EQ(t.console.col(), 1);
 

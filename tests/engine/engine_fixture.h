@@ -1,0 +1,125 @@
+// A headless game with three short trains, for the engine and collision tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/motion_step.h"
+#include "engine/train_body.h"
+#include "layouts/cells.h"
+#include "play/collision.h"
+#include "play/game_reset.h"
+#include "support/test_game.h"
+
+namespace zimbrook::testing {
+
+inline constexpr int trackFg = 15, trackBg = 1;
+
+struct EngineGame : TestGame {
+    EngineGame() {
+        Settings& s = game.settings;
+        s.trackColour = trackFg;
+        s.backgroundColour = trackBg;
+        const int fg[] = {0, 14, 10, 13};
+        const int bg[] = {0, 4, 2, 5};
+        for (int t = 1; t <= 3; ++t) {
+            s.colourTable[1][static_cast<std::size_t>(t)] = fg[t];
+            s.colourTable[2][static_cast<std::size_t>(t)] = bg[t];
+        }
+        setCars(1, "abc");
+        setCars(2, "def");
+        setCars(3, "ghi");
+        resetGame(game);
+        game.play.moveDelay = 0;
+        game.play.indicatorHidden = 1;
+    }
+
+    // Train t's consist, one glyph per car (0 to 7 cars).
+    void setCars(int t, const std::string& glyphs) {
+        Roster& roster = game.roster;
+        const auto ti = static_cast<std::size_t>(t);
+        roster.trainCarCount[ti] = static_cast<int>(glyphs.size());
+        for (std::size_t k = 1; k <= 7; ++k)
+            roster.trainCars[ti][k] = k <= glyphs.size() ? std::string(1, glyphs[k - 1]) : std::string();
+    }
+
+    void picture(const std::vector<std::string>& rows, int firstRow = 1, int firstCol = 1) {
+        setLayoutPicture(game.layout, rows, firstRow, firstCol);
+        show();
+    }
+
+    // The whole layout on the screen in the normal colours, as play draws it.
+    void show() {
+        game.normalColours();
+        for (int r = 1; r <= layoutRowCount; ++r) {
+            console.locate(r, 1);
+            console.print(game.layout.layoutRows[static_cast<std::size_t>(r)]);
+        }
+    }
+
+    // Puts train t on the layout with its head at (r, c), heading h, its cars straight behind,
+    // as if it had run there: trail codes, published head cell and the drawing.
+    void placeAt(int t, int r, int c, int h) {
+        TrainState& m = game.movers[t];
+        m.headRow = m.nextRow = r;
+        m.headCol = m.nextCol = c;
+        m.heading = h;
+        m.headCellRow = r;
+        m.headCellCol = c;
+        m.launched = 1;
+        m.nextCellCode = game.layout.code(r, c);
+        m.trailCodes[1] = m.nextCellCode;
+        m.locoGlyph.assign(1, static_cast<char>(locoGlyphCode(h)));
+        const int cars = game.roster.carCount(t);
+        for (int k = 1; k <= cars; ++k) {
+            CarCell& car = game.movers.slot(firstSlot(t) + k - 1);
+            car = {r - k * rowChange(h), c - k * colChange(h), h};
+            m.trailCodes[static_cast<std::size_t>(k + 1)] = game.layout.code(car.row, car.col);
+        }
+        if (t <= 3) {
+            game.trainColours(t);
+            console.locate(r, c);
+            console.print(m.locoGlyph);
+            for (int k = 1; k <= cars; ++k) {
+                const CarCell& car = game.movers.slot(firstSlot(t) + k - 1);
+                console.locate(car.row, car.col);
+                console.print(game.roster.trainCars[static_cast<std::size_t>(t)][static_cast<std::size_t>(k)]);
+            }
+            game.normalColours();
+        }
+        if (game.play.trainsInPlay < t && t <= 3) game.play.trainsInPlay = t;
+    }
+
+    // One step of mover i as the play loop makes it: look-ahead, then the step.
+    void step(int i) {
+        game.play.currentMover = i;
+        lookAhead(game);
+        stepTrain(game);
+    }
+    void steps(int i, int n) {
+        for (int k = 0; k < n; ++k) step(i);
+    }
+
+    const Cell& cell(int r, int c) const { return console.cellAt(r, c); }
+    int shown(int r, int c) const { return console.cellAt(r, c).code; }
+    bool inTrainColours(int r, int c, int t) const {
+        const Cell& x = cell(r, c);
+        return x.fg == game.settings.trainForeground(t) && x.bg == game.settings.trainBackground(t);
+    }
+    bool reversed(int r, int c) const {
+        const Cell& x = cell(r, c);
+        return x.fg == trackBg && x.bg == (trackFg & 7);
+    }
+    TrainState& mover(int i) { return game.movers[i]; }
+    const CarCell& car(int t, int k) const { return game.movers.slot(firstSlot(t) + k - 1); }
+    std::vector<double> freqs() const {
+        std::vector<double> out;
+        for (const auto& tone : speaker.tones) out.push_back(tone.freq);
+        return out;
+    }
+};
+
+// CP437 code of a one-glyph UTF-8 string.
+inline int cp(const char* glyph) { return static_cast<unsigned char>(toCp437(glyph)[0]); }
+
+}  // namespace zimbrook::testing

@@ -160,6 +160,46 @@ TEST(MainMenu, EscapeAtTheMonitorQuestionRedrawsTheMenu) {
     EXPECT_EQ(t.dir.read("KORVACMP"), "");
 }
 
+// The play choice's failures: a missing layout file brings the chooser back with its warning and
+// no report; a missing route file is reported over the chooser, and the menu follows the key.
+TEST(MainMenu, PlayChoiceFailures) {
+    {
+        TestGame t;
+        t.dir.write("OTHER.TRK", std::string(79 * 23, ' '));
+        EXPECT_FALSE(runMenu(t,
+                             "p"
+                             "NOSUCH\r"));
+        EXPECT_EQ(t.row(15, 10, 30), " THAT FILE NOT FOUND ");
+        EXPECT_EQ(t.game.shell.errorNumber, 0);
+        EXPECT_FALSE(t.dir.exists("NOSUCH.TRK"));
+    }
+    {
+        TestGame t;
+        t.dir.write("KORVA.TRK", std::string(79 * 23, ' '));
+        t.game.play.trainsInPlay = 3;
+        EXPECT_FALSE(runMenu(t,
+                             "p"
+                             "KORVA\r"));
+        EXPECT_EQ(t.game.shell.errorNumber, 53);
+        EXPECT_NE(screenText(t.console.screen()).find("A FILE NOT FOUND, START CHECKING THESE:"),
+                  std::string::npos);
+        EXPECT_NE(screenText(t.console.screen()).find("Your Track Files Are:"), std::string::npos)
+            << "the report stands over the chooser";
+    }
+    {
+        TestGame t;
+        t.dir.write("KORVA.TRK", std::string(79 * 23, ' '));
+        t.game.play.trainsInPlay = 3;
+        EXPECT_FALSE(runMenu(t,
+                             "p"
+                             "KORVA\r"
+                             "k"));
+        expectMenuScreen(t);
+        EXPECT_EQ(t.game.play.trainsInPlay, 1);
+        EXPECT_EQ(t.game.shell.fileStatus, 0);
+    }
+}
+
 TEST(LayoutExists, OnlyAReadableLayoutFileCounts) {
     struct Case {
         const char* name;

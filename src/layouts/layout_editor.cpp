@@ -168,20 +168,29 @@ bool extendedKey(Game& game, std::uint8_t scanCode) {
     return false;
 }
 
+void restoreStatusRow(Game& game) {
+    game.editor.promptPending = 0;
+    writeRow(game, 23, game.editor.statusRowBackup);
+}
+
 void editLoop(Game& game, const std::function<void()>& refreshScore) {
     EditorState& ed = game.editor;
+    // A refused charting's message must stay in view until the next key is pressed.
+    bool holdMessage = false;
     for (;;) {
         if (ed.cursorCol == 0) ed.cursorCol = ed.cursorRow == 1 ? 9 : 1;
-        if (ed.promptPending == 1) {
-            ed.promptPending = 0;
-            writeRow(game, 23, ed.statusRowBackup);
-        }
+        if (ed.promptPending == 1 && !holdMessage) restoreStatusRow(game);
         game.console.locate(ed.cursorRow, ed.cursorCol);
         game.console.showCursor(CursorShape::block);
         const EditorKey key = readEditorKey(game);
+        if (holdMessage) {
+            holdMessage = false;
+            if (ed.promptPending == 1) restoreStatusRow(game);
+        }
         const bool done = key.extended ? extendedKey(game, static_cast<std::uint8_t>(key.code))
                                        : plainKey(game, static_cast<char>(key.code), refreshScore);
         if (done) return;
+        holdMessage = key.extended && key.code == keys::f10;
     }
 }
 

@@ -1,0 +1,286 @@
+// The layout editor driven by scripted keys: every key, the abandon question and F10.
+#include "layouts/layout_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "layouts/layout_fixture.h"
+#include "platform/headless.h"
+
+namespace zimbrook::testing {
+namespace {
+
+const std::string letters =
+    "abcdefghijklmnopqrstuvwxyz!BCDEFGHIJKLMNOPQRSTU$WXYZ0123456789abcdefghijklmnopq";
+const std::string open1(1, char(openGround));
+
+// Row r of the fixture layout: rows 1, 2 and 23 hold track and marks without switches, the
+// rest open ground.
+std::string fixtureRow(int r) {
+    if (r == 1 || r == 2) return letters;
+    if (r == 23) return std::string(79, char(205));
+    return openRow();
+}
+
+std::string fixtureImage() {
+    std::string image;
+    for (int r = 1; r <= 23; ++r) image += fixtureRow(r);
+    return image;
+}
+
+// The row with column c removed and open ground appended.
+std::string without(const std::string& s, int c) {
+    return s.substr(0, static_cast<std::size_t>(c - 1)) + s.substr(static_cast<std::size_t>(c)) +
+           open1;
+}
+
+std::string with(std::string s, int c, char code) {
+    s[static_cast<std::size_t>(c - 1)] = code;
+    return s;
+}
+
+class Editor : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        t.dir.write("T.TRK", fixtureImage());
+        t.dir.write("T.SW1", gridImage({}));
+        t.dir.write("T.SW2", "");
+    }
+    // Runs menu choice S on "T"; false when it was still editing when the keys ran out.
+    bool edit(const std::string& keys, const std::string& name = "T") {
+        t.display.type(name + "\r" + keys);
+        try {
+            layoutEditor(t.game, [this] { ++refreshes; });
+            return true;
+        } catch (const ScriptEnded&) {
+            return false;
+        }
+    }
+    std::string screenRow(int r) { return readScreenRow(t.game, r); }
+    TestGame t;
+    int refreshes = 0;
+};
+
+TEST_F(Editor, EditingKeys) {
+    struct Case {
+        const char* name;
+        int row, col;  // cursor at the start
+        std::string keys;
+        std::string rowAfter;  // the cursor's starting row on screen afterwards
+        int rowNow, colNow;    // cursor afterwards
+    };
+    const Case cases[] = {
+        {"Backspace row 1 col 10", 1, 10, "\b", without(letters, 9), 1, 9},
+        {"Backspace row 1 col 9", 1, 9, "\b", letters, 1, 9},
+        {"Backspace row 2 col 2", 2, 2, "\b", without(letters, 1), 2, 1},
+        {"Backspace row 2 col 1", 2, 1, "\b", letters, 2, 1},
+        {"Del at col 79", 2, 79, key(scan::del), without(letters, 79), 2, 79},
+        {"Del at col 5", 2, 5, key(scan::del) + key(scan::del), without(without(letters, 5), 5), 2,
+         5},
+        {"Del at row 1 col 1", 1, 1, key(scan::del), without(letters, 1), 1, 1},
+        {"typing at col 79", 2, 78, "-@x", with(with(letters, 78, char(205)), 79, 88), 2, 79},
+        {"lower case letters", 2, 1, "rlje", toCp437("╔╚╩╠") + letters.substr(4), 2, 5},
+        {"space and ignored keys", 2, 1, " zQ&", open1 + letters.substr(1), 2, 2},
+        {"Ctrl-Y on row 1", 1, 40, "\x19", openRow(), 1, 40},
+        {"Enter", 2, 7, "\r\r", letters, 4, 7},
+        {"Enter at row 23", 23, 7, "\r", fixtureRow(23), 23, 7},
+        {"arrows", 2, 7,
+         key(scan::up) + key(scan::left) + key(scan::down) + key(scan::down) + key(scan::right) +
+             key(scan::right),
+         letters, 3, 8},
+        {"arrows stop at the top left", 1, 1, key(scan::up) + key(scan::left), letters, 1, 1},
+        {"arrows stop at the bottom right", 23, 79, key(scan::down) + key(scan::right),
+         fixtureRow(23), 23, 79},
+        {"keys that do nothing", 2, 7,
+         key(scan::f2) + key(67) + key(scan::home) + key(scan::pageUp) + key(scan::end) +
+             key(scan::pageDown) + key(133),
+         letters, 2, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame g;
+        g.dir.write("T.TRK", fixtureImage());
+        g.game.editor.cursorRow = c.row;
+        g.game.editor.cursorCol = c.col;
+        g.display.type("T\r" + c.keys);
+        EXPECT_THROW(layoutEditor(g.game, {}), ScriptEnded);
+        EXPECT_EQ(fromCp437(readScreenRow(g.game, c.row)), fromCp437(c.rowAfter));
+        EXPECT_EQ(g.game.editor.cursorRow, c.rowNow);
+        EXPECT_EQ(g.game.editor.cursorCol, c.colNow);
+        const Cursor& cursor = g.console.screen().cursor;
+        EXPECT_TRUE(cursor.visible);
+        EXPECT_EQ(cursor.shape, CursorShape::block);
+        EXPECT_EQ(cursor.row, c.rowNow);
+        EXPECT_EQ(cursor.col, c.colNow);
+    }
+}
+
+TEST_F(Editor, OnlyPlainKeysMarkTheLayoutChanged) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        int changed;
+    };
+    const Case cases[] = {
+        {"arrows and Del", key(scan::right) + key(scan::del) + key(scan::down), 0},
+        {"F2-F9, Home, PgUp, End, PgDn, unknown",
+         key(scan::f2) + key(66) + key(scan::home) + key(scan::end) + key(133), 0},
+        {"Enter", "\r", 1},
+        {"an ignored key", "z", 1},
+        {"Esc then N", "\x1bN", 1},
+    };
+    for (const Case& c : cases) {
+        TestGame g;
+        g.dir.write("T.TRK", fixtureImage());
+        g.display.type("T\r" + c.keys);
+        EXPECT_THROW(layoutEditor(g.game, {}), ScriptEnded) << c.name;
+        EXPECT_EQ(g.game.layout.layoutChanged, c.changed) << c.name;
+    }
+}
+
+TEST_F(Editor, FinishWithoutPlainKeysLoadsTheSwitchFilesAndSavesNothing) {
+    t.dir.write("T.SW1", gridImage({{2, 3, 1}}));
+    t.dir.write("T.SW2", " 7 \r\n 3 \r\n");
+    t.game.editor.cursorCol = 20;
+    EXPECT_TRUE(edit(key(scan::del) + key(scan::left) + key(scan::f10)));
+    EXPECT_TRUE(t.dir.read("T.TRK") == fixtureImage())
+        << "a deletion made with Del alone is not kept";
+    EXPECT_FALSE(t.dir.exists("T.RT"));
+    EXPECT_EQ(t.game.layout.switchNumber(2, 3), 1);
+    EXPECT_EQ(t.game.layout.switchExit(2, 1), 3);
+    EXPECT_EQ(t.row(12, 33, 62), "***  PLEASE WAIT A MOMENT  ***");
+    EXPECT_EQ(t.game.layout.layoutChanged, 0);
+    EXPECT_EQ(t.game.editor.cursorCol, 19) << "kept for the next run";
+}
+
+TEST_F(Editor, FinishWithoutPlainKeysReportsMissingSwitchFiles) {
+    std::filesystem::remove(t.dir.path() / "T.SW2");
+    t.display.type("T\r" + key(scan::f10));
+    try {
+        layoutEditor(t.game, {});
+        ADD_FAILURE() << "no error";
+    } catch (const GameError& e) {
+        EXPECT_EQ(e.number(), err::fileNotFound);
+    }
+}
+
+TEST_F(Editor, FinishAfterAPlainKeyChartsAndSaves) {
+    // Enter draws nothing, yet the layout is charted and saved.
+    t.dir.write("T.TRK", fixtureImage().substr(0, 79) + "<" + std::string(10, ' '));
+    EXPECT_TRUE(edit("\r" + key(scan::f10)));
+    std::string expected = fixtureRow(1) + "<" + std::string(78, char(250));
+    for (int r = 3; r <= 23; ++r) expected += openRow();
+    EXPECT_TRUE(t.dir.read("T.TRK") == expected);
+    EXPECT_TRUE(t.dir.read("T.SW1") == gridImage({{2, 1, 1}}));
+    EXPECT_EQ(t.dir.read("T.SW2"), " 8 \r\n 2 \r\n");
+    EXPECT_TRUE(t.dir.exists("T.RT"));
+    EXPECT_EQ(t.game.layout.layoutChanged, 0);
+    EXPECT_EQ(t.row(12, 33, 62), "***  PLEASE WAIT A MOMENT  ***");
+    EXPECT_FALSE(t.files.isOpen(1));
+}
+
+TEST_F(Editor, DrawingIsWhatGetsSaved) {
+    t.game.editor.cursorRow = 5;
+    t.game.editor.cursorCol = 3;
+    EXPECT_TRUE(edit("--)\r|" + key(scan::f10)));
+    const std::string saved = t.dir.read("T.TRK");
+    EXPECT_EQ(fromCp437(saved.substr(4 * 79, 6)), "··══╗·");
+    EXPECT_EQ(fromCp437(saved.substr(5 * 79, 6)), "·····║");
+    EXPECT_EQ(saved.substr(0, 79), letters);
+}
+
+TEST_F(Editor, F1BringsBackTheLayoutAsLoaded) {
+    t.game.editor.cursorRow = 2;
+    t.game.editor.cursorCol = 30;
+    EXPECT_FALSE(edit("XXXX\x19" + key(scan::f1) + "k"));
+    EXPECT_EQ(screenRow(2), letters);
+    EXPECT_EQ(t.game.editor.cursorCol, 1);
+    EXPECT_EQ(t.game.layout.layoutChanged, 1);
+
+    TestGame g;
+    g.dir.write("T.TRK", fixtureImage());
+    g.game.editor.cursorRow = 1;
+    g.game.editor.cursorCol = 30;
+    g.display.type("T\rXXXX" + key(scan::f1) + key(scan::up) + key(scan::f10));
+    layoutEditor(g.game, {});
+    EXPECT_TRUE(g.dir.read("T.TRK") == fixtureImage()) << "charted and saved unchanged";
+    EXPECT_TRUE(g.dir.exists("T.RT"));
+    EXPECT_EQ(g.game.editor.cursorCol, 9) << "row 1 starts after the trains' stretch";
+}
+
+TEST_F(Editor, AbandonQuestionThenNoPutsRow23Back) {
+    t.game.editor.cursorRow = 23;
+    t.game.editor.cursorCol = 50;
+    EXPECT_FALSE(edit("\x1b"));
+    EXPECT_EQ(t.row(23, 29, 59), " Abandon This Session?  Y or N ");
+    const Cell& cell = t.console.cellAt(23, 29);
+    EXPECT_EQ(cell.fg, t.game.settings.highlightForeground);
+    EXPECT_EQ(cell.bg, t.game.settings.highlightBackground & 7);
+    EXPECT_FALSE(t.console.screen().cursor.visible);
+    EXPECT_EQ(refreshes, 1);
+
+    TestGame g;
+    g.dir.write("T.TRK", fixtureImage());
+    int shown = 0;
+    g.display.type("T\r\x1bxn");
+    EXPECT_THROW(layoutEditor(g.game, [&] { ++shown; }), ScriptEnded);
+    EXPECT_EQ(readScreenRow(g.game, 23), fixtureRow(23));
+    EXPECT_EQ(g.console.cellAt(23, 29).fg, g.game.settings.trackColour);
+    EXPECT_EQ(shown, 2) << "shown, then after the key that was no answer";
+    EXPECT_EQ(g.game.shell.abandonAnswer, "N");
+    EXPECT_EQ(g.game.editor.promptPending, 0);
+}
+
+TEST_F(Editor, AbandonWithYesWritesNothing) {
+    EXPECT_TRUE(edit("@@@\x1by"));
+    EXPECT_EQ(t.row(1, 15, 19), "DONE ");
+    EXPECT_TRUE(t.dir.read("T.TRK") == fixtureImage());
+    EXPECT_FALSE(t.dir.exists("T.RT"));
+    EXPECT_EQ(t.dir.read("T.SW2"), "");
+    EXPECT_EQ(t.game.layout.layoutChanged, 0);
+    EXPECT_EQ(t.game.shell.abandonAnswer, "Y");
+}
+
+TEST_F(Editor, ChooserQuitAndNewLayouts) {
+    t.game.shell.chooserQuit = 0;
+    EXPECT_TRUE(edit("", "Q"));
+    EXPECT_EQ(t.game.shell.chooserQuit, 0);
+    EXPECT_FALSE(t.dir.exists("Q.TRK"));
+
+    // A new name: the empty file is created at once and stays when the editing is abandoned.
+    EXPECT_TRUE(edit("\x1bY", "NEW"));
+    EXPECT_EQ(t.dir.read("NEW.TRK"), "");
+    EXPECT_TRUE(edit(key(scan::f10), "NEW"));
+    EXPECT_EQ(t.dir.read("NEW.TRK").size(), 23u * 79u);
+    EXPECT_EQ(t.dir.read("NEW.RT"), " 0 \r\n");
+}
+
+TEST_F(Editor, TooManySwitchesKeepsEditingWithTheDrawingOnScreen) {
+    std::string image;
+    for (int r = 1; r <= 23; ++r) image += r <= 3 ? std::string(79, 'A') : openRow();
+    t.dir.write("T.TRK", image);  // 237 switches
+    t.game.editor.cursorRow = 3;
+    EXPECT_FALSE(edit("z" + key(scan::f10)));
+    EXPECT_EQ(t.row(23, 26, 53), "*** 200 SWITCHES AT MOST ***");
+    EXPECT_FALSE(t.dir.exists("T.RT"));
+    EXPECT_EQ(t.dir.read("T.SW2"), "");
+    EXPECT_EQ(screenRow(1), std::string(79, 'A'));
+
+    EXPECT_EQ(screenRow(23),
+              openRow().substr(0, 25) + "*** 200 SWITCHES AT MOST ***" + openRow().substr(0, 26));
+
+    // The next key puts row 23 back before it acts; clearing a row brings the count to 158.
+    TestGame g;
+    g.dir.write("T.TRK", image);
+    g.game.editor.cursorRow = 3;
+    g.display.type("T\rz" + key(scan::f10) + "\x19" + key(scan::f10));
+    layoutEditor(g.game, {});
+    EXPECT_TRUE(g.dir.read("T.TRK") == image.substr(0, 2 * 79) + std::string(21 * 79, char(250)));
+    const std::string exits = g.dir.read("T.SW2");
+    EXPECT_EQ(std::count(exits.begin(), exits.end(), '\n'), 2 * 158);
+}
+
+}  // namespace
+}  // namespace zimbrook::testing

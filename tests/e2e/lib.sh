@@ -1,0 +1,118 @@
+# Helpers for the end-to-end tests: the built game in a detached tmux pane of a given size,
+# on a private tmux server, in a temporary play directory with the default data set.
+# Source it, then call e2e_setup <zimbrook> <source-dir>.
+
+set -euo pipefail
+
+e2e_setup() {
+    E2E_BIN=$1
+    E2E_SRC=$2
+    if ! command -v tmux >/dev/null 2>&1; then
+        echo "tmux is missing: end-to-end test skipped"
+        exit 77
+    fi
+    [[ -x $E2E_BIN ]] || { echo "no game binary at $E2E_BIN"; exit 1; }
+    E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zimbrook-e2e.XXXXXX")
+    E2E_SOCKET="zimbrook-e2e-$$"
+    trap e2e_cleanup EXIT
+    printf 'set -g status off\nset -g default-terminal tmux-256color\nset -g remain-on-exit off\n' \
+        >"$E2E_DIR/tmux.conf"
+}
+
+e2e_cleanup() {
+    tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1 || true
+    rm -rf "$E2E_DIR"
+}
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
+
+# e2e_start <cols> <rows>: starts the game in a fresh play directory with the KORVA files.
+# The pane stays open after the game ends so that its terminal modes can be inspected.
+e2e_start() {
+    local cols=$1 rows=$2
+    e2e_tmux kill-server >/dev/null 2>&1 || true
+    rm -rf "$E2E_DIR/play" "$E2E_DIR/status" "$E2E_DIR/game.pid"
+    mkdir -p "$E2E_DIR/play"
+    cp "$E2E_SRC"/data/KORVA* "$E2E_DIR/play/" 2>/dev/null || true
+    cat >"$E2E_DIR/run.sh" <<RUN
+#!/bin/sh
+# Ctrl-C is for the game: this shell stays to record its status.
+trap : INT
+cd "$E2E_DIR/play"
+sh -c 'echo \$\$ > "$E2E_DIR/game.pid"; exec "$E2E_BIN"'
+echo \$? > "$E2E_DIR/status"
+exec sleep 3600
+RUN
+    e2e_tmux -u new-session -d -s game -x "$cols" -y "$rows" \
+        env LANG=C.UTF-8 LC_ALL=C.UTF-8 XDG_STATE_HOME="$E2E_DIR/state" \
+        SDL_AUDIODRIVER=dummy sh "$E2E_DIR/run.sh"
+    e2e_tmux resize-window -t game -x "$cols" -y "$rows" >/dev/null 2>&1 || true
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [[ -s $E2E_DIR/game.pid ]] && break
+        sleep 0.05
+    done
+    E2E_PID=$(cat "$E2E_DIR/game.pid")
+}
+
+# The pane's text as shown now.
+e2e_screen() { e2e_tmux capture-pane -p -t game; }
+# One row (from 1) of the pane.
+e2e_row() { e2e_screen | sed -n "${1}p"; }
+
+# e2e_send <tmux keys...>: as if typed.
+e2e_send() { e2e_tmux send-keys -t game "$@"; }
+
+# e2e_wait_for <text> [seconds] [row]: waits until the screen (or that row) shows text.
+e2e_wait_for() {
+    local text=$1 seconds=${2:-10} row=${3:-}
+    local deadline=$((SECONDS + seconds))
+    while ((SECONDS <= deadline)); do
+        if [[ -n $row ]]; then
+            e2e_row "$row" | grep -qF -- "$text" && return 0
+        else
+            e2e_screen | grep -qF -- "$text" && return 0
+        fi
+        sleep 0.1
+    done
+    echo "FAIL: \"$text\" did not appear${row:+ on row $row} within ${seconds}s; the screen:"
+    e2e_screen
+    return 1
+}
+
+# e2e_wait_exit [seconds]: waits until the game has ended and prints its exit status.
+e2e_wait_exit() {
+    local seconds=${1:-10}
+    local deadline=$((SECONDS + seconds))
+    while ((SECONDS <= deadline)); do
+        if [[ -s $E2E_DIR/status ]]; then
+            cat "$E2E_DIR/status"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "FAIL: the game did not end within ${seconds}s" >&2
+    return 1
+}
+
+# e2e_terminal_sane: after the game ended, the pane's terminal is back in cooked mode with
+# echo, and the cursor is visible again.
+e2e_terminal_sane() {
+    local tty modes
+    tty=$(e2e_tmux display-message -p -t game '#{pane_tty}')
+    modes=$(stty -a <"$tty")
+    local flag
+    for flag in icanon echo isig icrnl; do
+        if ! grep -Eq "(^|[ ;])$flag([ ;]|$)" <<<"$modes"; then
+            echo "FAIL: terminal left without $flag:"
+            echo "$modes"
+            return 1
+        fi
+    done
+    if [[ $(e2e_tmux display-message -p -t game '#{cursor_flag}') != 1 ]]; then
+        echo "FAIL: the cursor was left hidden"
+        return 1
+    fi
+}
+
+e2e_pass() { echo "PASS: $*"; }

@@ -36,21 +36,21 @@ constexpr bool contains(Headings set, int heading) {
 
 enum class Tone : std::uint8_t {
     unchanged,
-    held,            // toneFreq = pitch, toneSteps = 1 + cars
-    heldIfFree,      // held, but only when no held tone is still counting down
-    pitchIfFree,     // toneFreq = pitch when toneSteps is 0; toneSteps untouched
-    silenceIfFree,   // toneFreq = 0 when toneSteps is 0
-    heldDiagonal,    // held for headings 2, 4, 6, 8 only
-    silence,         // toneFreq and toneSteps 0
+    held,           // toneFreq = pitch, toneSteps = 1 + cars
+    heldIfFree,     // held, but only when no held tone is still counting down
+    pitchIfFree,    // toneFreq = pitch when toneSteps is 0; toneSteps untouched
+    silenceIfFree,  // toneFreq = 0 when toneSteps is 0
+    heldDiagonal,   // held for headings 2, 4, 6, 8 only
+    silence,        // toneFreq and toneSteps 0
 };
 
 struct CellAction {
     CellKind kind;
     Tone tone;
     int pitch;
-    Headings mark;      // headings that leave a reverse-video mark on the cell
-    Headings ballFlies; // headings over which the ball flies on instead of landing
-    int hideAxis;       // bridges: 1 hidden along a row, 3 along a column; else 0
+    Headings mark;       // headings that leave a reverse-video mark on the cell
+    Headings ballFlies;  // headings over which the ball flies on instead of landing
+    int hideAxis;        // bridges: 1 hidden along a row, 3 along a column; else 0
 };
 
 // clang-format off
@@ -172,11 +172,20 @@ bool turnAboutAtReverser(Game& game, int i, int newHeading) {
         int row = mover.nextRow;
         int col = mover.nextCol;
         switch (oldHeading) {
-            case 1: col = mover.headCol - reach; break;
-            case 5: col = mover.headCol + reach; break;
-            case 3: row = mover.headRow - reach; break;
-            case 7: row = mover.headRow + reach; break;
-            default: break;
+            case 1:
+                col = mover.headCol - reach;
+                break;
+            case 5:
+                col = mover.headCol + reach;
+                break;
+            case 3:
+                row = mover.headRow - reach;
+                break;
+            case 7:
+                row = mover.headRow + reach;
+                break;
+            default:
+                break;
         }
         // No wrap here: a train too long to turn within the layout keeps its cars in order.
         if (row < 1 || row > layoutRowCount || col < 1 || col > layoutColCount) return false;
@@ -216,7 +225,8 @@ Outcome cellAction(Game& game, int i) {
     if (action.hideAxis != 0) {
         mover.lastCrossingCode = code;
         recordCrossing(game);
-        const bool alongAxis = action.hideAxis == 1 ? (arrival == 1 || arrival == 5) : (arrival == 3 || arrival == 7);
+        const bool alongAxis =
+            action.hideAxis == 1 ? (arrival == 1 || arrival == 5) : (arrival == 3 || arrival == 7);
         if (alongAxis) {
             game.play.bonusPoints += 5;
             hideUnderBridge(mover, action.hideAxis);
@@ -228,7 +238,9 @@ Outcome cellAction(Game& game, int i) {
         case TurnKind::same:
             return Outcome::goesOn;
         case TurnKind::newHeading:
-            if (turn.reversing) return turnAboutAtReverser(game, i, turn.heading) ? Outcome::goesOn : Outcome::refused;
+            if (turn.reversing)
+                return turnAboutAtReverser(game, i, turn.heading) ? Outcome::goesOn
+                                                                  : Outcome::refused;
             mover.heading = turn.heading;
             return Outcome::goesOn;
         case TurnKind::switchExit:
@@ -355,7 +367,8 @@ void stepTrain(Game& game) {
 
     if (!(i == ballMover && movers.ballLanding == 1)) {
         const int h = mover.heading;
-        if (mover.reverseRequested == 1 && (h == 1 || h == 3 || h == 5 || h == 7)) turnAboutOnRequest(game, i);
+        if (mover.reverseRequested == 1 && (h == 1 || h == 3 || h == 5 || h == 7))
+            turnAboutOnRequest(game, i);
         play.moveCount += 1;
         mover.headCellRow = mover.nextRow;
         mover.headCellCol = mover.nextCol;
@@ -381,7 +394,8 @@ void stepTrain(Game& game) {
     mover.reversing = 0;
     mover.reverseRequested = 0;
 
-    if (play.randomSteering == 1 && i != play.selectedTrain && movers.randomPause == 0 && i != play.parkedTrain)
+    if (play.randomSteering == 1 && i != play.selectedTrain && movers.randomPause == 0 &&
+        i != play.parkedTrain)
         randomTurn(game, i);
     else if (i != ballMover)
         movers.randomPause = 0;
@@ -425,15 +439,20 @@ void randomTurn(Game& game, int i) {
     } while (r < 1 || r > 350);
     const int previous = mover.heading;
     int heading = previous;
-    if (r >= 93 && r <= 100) heading += r - 92;
-    if (heading > 8) heading -= 8;
-    if (heading < 1) heading = 1;
+    // Only the eight turning draws touch the heading, so a stopped train (-1 or 0) stays
+    // stopped on every other draw.
+    if (r >= 93 && r <= 100) {
+        heading += r - 92;
+        if (heading > 8) heading -= 8;
+        if (heading < 1) heading = 1;
+    }
     mover.heading = preventUTurn(previous, heading);
     game.movers.randomPause = 1;
 }
 
 int preventUTurn(int previous, int heading) {
-    const bool reverses = (previous < 5 && heading == previous + 4) || (previous > 4 && heading == previous - 4);
+    const bool reverses =
+        (previous < 5 && heading == previous + 4) || (previous > 4 && heading == previous - 4);
     if (!reverses) return heading;
     return previous + 1 == 9 ? 1 : previous + 1;
 }

@@ -14,7 +14,9 @@ void drawCode(Game& game, int row, int col, int code) {
     game.console.print(static_cast<char>(code));
 }
 
-int& trail(TrainState& mover, int k) { return mover.trailCodes[static_cast<std::size_t>(k)]; }
+int& trail(TrainState& mover, int k) {
+    return mover.trailCodes[static_cast<std::size_t>(k)];
+}
 
 // Only the coordinate along the stretch is compared, so a car bent round a curve on another
 // row or column is hidden too while its heading runs along the stretch.
@@ -73,7 +75,8 @@ void placeTrain(Game& game, int t) {
             const CarCell& car = game.movers.slot(s);
             if (car.row <= 0 || car.col <= 0) continue;
             game.console.locate(car.row, car.col);
-            game.console.print(game.roster.trainCars[static_cast<std::size_t>(t)][static_cast<std::size_t>(glyph)]);
+            game.console.print(game.roster.trainCars[static_cast<std::size_t>(t)]
+                                                    [static_cast<std::size_t>(glyph)]);
             ++glyph;
         }
     }
@@ -93,8 +96,10 @@ void advanceCars(Game& game, int i) {
     const CarCell vacated = turning ? CarCell{mover.headRow, mover.headCol, 0} : movers.slot(last);
 
     if (turning) {
-        for (int k = 0; k < cars; ++k) movers.carCellsScratch[static_cast<std::size_t>(first + k)] = movers.slot(last - k);
-        for (int s = first; s <= last; ++s) movers.slot(s) = movers.carCellsScratch[static_cast<std::size_t>(s)];
+        for (int k = 0; k < cars; ++k)
+            movers.carCellsScratch[static_cast<std::size_t>(first + k)] = movers.slot(last - k);
+        for (int s = first; s <= last; ++s)
+            movers.slot(s) = movers.carCellsScratch[static_cast<std::size_t>(s)];
     } else {
         for (int s = last; s > first; --s) movers.slot(s) = movers.slot(s - 1);
         movers.slot(first) = CarCell{mover.headRow, mover.headCol, mover.heading};
@@ -133,7 +138,8 @@ void reverseTrail(Game& game, int i) {
     TrainState& mover = game.movers[i];
     const int cars = game.roster.carCount(i);
     auto& scratch = game.movers.trailScratch[static_cast<std::size_t>(i)];
-    for (int k = 2; k <= cars + 1; ++k) scratch[static_cast<std::size_t>(k)] = trail(mover, cars + 3 - k);
+    for (int k = 2; k <= cars + 1; ++k)
+        scratch[static_cast<std::size_t>(k)] = trail(mover, cars + 3 - k);
     for (int k = 2; k <= cars + 1; ++k) trail(mover, k) = scratch[static_cast<std::size_t>(k)];
     trail(mover, 1) = mover.jumpCellCode;
 }

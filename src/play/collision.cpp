@@ -15,7 +15,8 @@ bool sameLine(int headingA, int headingB) {
 
 // The recorded crossing at (r, c), or nullptr.
 const CrossingList::Entry* findCrossing(const CrossingList& list, int r, int c) {
-    const int last = list.crossingNext < CrossingList::capacity ? list.crossingNext : CrossingList::capacity;
+    const int last =
+        list.crossingNext < CrossingList::capacity ? list.crossingNext : CrossingList::capacity;
     for (int k = 1; k <= last; ++k) {
         const CrossingList::Entry& e = list.entries[static_cast<std::size_t>(k)];
         if (e.row == r && e.col == c) return &e;
@@ -102,7 +103,8 @@ void recordCrossing(Game& game) {
     if (findCrossing(list, mover.nextRow, mover.nextCol)) return;
     // Every layout cell fits, so this only guards a list that was filled by other means.
     if (list.crossingNext > CrossingList::capacity) return;
-    list.entries[static_cast<std::size_t>(list.crossingNext)] = {mover.nextRow, mover.nextCol, mover.lastCrossingCode};
+    list.entries[static_cast<std::size_t>(list.crossingNext)] = {mover.nextRow, mover.nextCol,
+                                                                 mover.lastCrossingCode};
     ++list.crossingNext;
 }
 

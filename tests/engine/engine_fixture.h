@@ -40,7 +40,8 @@ struct EngineGame : TestGame {
         const auto ti = static_cast<std::size_t>(t);
         roster.trainCarCount[ti] = static_cast<int>(glyphs.size());
         for (std::size_t k = 1; k <= 7; ++k)
-            roster.trainCars[ti][k] = k <= glyphs.size() ? std::string(1, glyphs[k - 1]) : std::string();
+            roster.trainCars[ti][k] =
+                k <= glyphs.size() ? std::string(1, glyphs[k - 1]) : std::string();
     }
 
     void picture(const std::vector<std::string>& rows, int firstRow = 1, int firstCol = 1) {
@@ -73,7 +74,9 @@ struct EngineGame : TestGame {
         const int cars = game.roster.carCount(t);
         for (int k = 1; k <= cars; ++k) {
             CarCell& car = game.movers.slot(firstSlot(t) + k - 1);
-            car = {r - k * rowChange(h), c - k * colChange(h), h};
+            // A train across an edge: its cars continue on the other side.
+            car = {wrapped(r - k * rowChange(h), layoutRowCount),
+                   wrapped(c - k * colChange(h), layoutColCount), h};
             m.trailCodes[static_cast<std::size_t>(k + 1)] = game.layout.code(car.row, car.col);
         }
         if (t <= 3) {
@@ -83,12 +86,15 @@ struct EngineGame : TestGame {
             for (int k = 1; k <= cars; ++k) {
                 const CarCell& car = game.movers.slot(firstSlot(t) + k - 1);
                 console.locate(car.row, car.col);
-                console.print(game.roster.trainCars[static_cast<std::size_t>(t)][static_cast<std::size_t>(k)]);
+                console.print(game.roster.trainCars[static_cast<std::size_t>(t)]
+                                                   [static_cast<std::size_t>(k)]);
             }
             game.normalColours();
         }
         if (game.play.trainsInPlay < t && t <= 3) game.play.trainsInPlay = t;
     }
+
+    static int wrapped(int v, int size) { return v < 1 ? v + size : v > size ? v - size : v; }
 
     // One step of mover i as the play loop makes it: look-ahead, then the step.
     void step(int i) {
@@ -120,6 +126,8 @@ struct EngineGame : TestGame {
 };
 
 // CP437 code of a one-glyph UTF-8 string.
-inline int cp(const char* glyph) { return static_cast<unsigned char>(toCp437(glyph)[0]); }
+inline int cp(const char* glyph) {
+    return static_cast<unsigned char>(toCp437(glyph)[0]);
+}
 
 }  // namespace zimbrook::testing

@@ -11,8 +11,8 @@ TEST(WrapPosition, EdgesGoToTheOppositeEdgeCellNotModular) {
         int row, col, wantRow, wantCol;
     };
     const Case cases[] = {
-        {5, -3, 5, 79}, {30, 10, 1, 10}, {0, 0, 23, 79}, {24, 80, 1, 1}, {23, 79, 23, 79}, {1, 1, 1, 1},
-        {12, 160, 12, 1},
+        {5, -3, 5, 79},   {30, 10, 1, 10}, {0, 0, 23, 79},   {24, 80, 1, 1},
+        {23, 79, 23, 79}, {1, 1, 1, 1},    {12, 160, 12, 1},
     };
     EngineGame g;
     for (const Case& c : cases) {

@@ -1,0 +1,488 @@
+// The motion step: cell actions in motion, refusals, turn-abouts, parking, marks and tones.
+#include "engine/motion_step.h"
+
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "platform/game_error.h"
+
+namespace zimbrook::testing {
+namespace {
+
+// Train A with one car, heading h at (10, 10), about to enter the cell glyph.
+struct OneCell : EngineGame {
+    OneCell(const char* glyph, int h) {
+        setCars(1, "a");
+        nextRow = 10 + rowChange(h);
+        nextCol = 10 + colChange(h);
+        picture({glyph}, nextRow, nextCol);
+        placeAt(1, 10, 10, h);
+    }
+    bool moved() const {
+        return game.movers[1].headRow == nextRow && game.movers[1].headCol == nextCol;
+    }
+    int nextRow, nextCol;
+};
+
+TEST(CellAction, TurnsTonesAndRefusalsInMotion) {
+    struct Case {
+        const char* glyph;
+        int heading, wantHeading;
+        bool moves;
+        int toneFreq;
+    };
+    const Case cases[] = {
+        {"═", 3, 3, false, 320}, {"═", 2, 1, true, 320},  {"═", 8, 1, true, 320},
+        {"║", 1, 1, false, 900}, {"║", 4, 3, true, 900},  {"╔", 5, 3, true, 220},
+        {"╔", 1, 1, false, 220}, {"╝", 3, 5, true, 220},  {"╬", 2, 2, false, 460},
+        {"╬", 3, 3, true, 460},  {"<", 3, 5, true, 600},  {"A", 7, 7, true, 400},
+        {"╣", 5, 5, false, 220}, {"╣", 3, 3, true, 220},  {"╩", 6, 6, false, 220},
+        {"#", 1, 8, true, 1000}, {"*", 1, 4, true, 800},  {"O", 1, 6, true, 700},
+        {"/", 1, 8, true, 800},  {"\\", 1, 2, true, 900}, {"‼", 8, 8, true, 500},
+        {"=", 1, 1, true, 500},  {"%", 4, 4, true, 0},    {"└", 6, 6, true, 0},
+        {"·", 2, 2, true, 0},
+    };
+    for (const Case& c : cases) {
+        OneCell g(c.glyph, c.heading);
+        g.step(1);
+        const TrainState& m = g.mover(1);
+        EXPECT_EQ(m.heading, c.wantHeading) << c.glyph << " h" << c.heading;
+        EXPECT_EQ(g.moved(), c.moves) << c.glyph << " h" << c.heading;
+        EXPECT_EQ(m.toneFreq, c.toneFreq) << c.glyph << " h" << c.heading;
+        EXPECT_EQ(g.game.play.moveCount, c.moves ? 1 : 0) << c.glyph;
+    }
+}
+
+TEST(CellAction, ARefusedTrainNeitherMovesDrawsSoundsNorPauses) {
+    OneCell g("═", 3);
+    g.game.play.moveDelay = 0.2f;
+    g.mover(1).reverseRequested = 1;
+    const Screen before = g.console.screen();
+    for (int k = 0; k < 5; ++k) g.step(1);
+    EXPECT_TRUE(before.cells == g.console.screen().cells);
+    EXPECT_TRUE(g.speaker.tones.empty());
+    EXPECT_EQ(g.clock.paused, 0);
+    EXPECT_EQ(g.game.play.moveCount, 0);
+    EXPECT_EQ(g.mover(1).headRow, 10);
+    EXPECT_EQ(g.mover(1).reverseRequested, 1);
+    // Steered off the refusing cell, it moves again, and the pending request turns it about.
+    g.mover(1).heading = 1;
+    g.step(1);
+    EXPECT_EQ(g.mover(1).headCol, 8);
+    EXPECT_EQ(g.mover(1).heading, 5);
+    EXPECT_EQ(g.game.play.moveCount, 1);
+}
+
+TEST(CellAction, HeldTonesProtectAgainstTheIfFreeKinds) {
+    struct Case {
+        const char* glyph;
+        int heading, toneFreq, toneSteps;  // before the step
+        int wantFreq, wantSteps;           // after it, the step tone having counted down
+    };
+    const Case cases[] = {
+        {"/", 1, 320, 2, 320, 1},  // a held tone keeps sounding over a diagonal
+        {"/", 1, 320, 0, 800, 1},  // once run down, the diagonal holds its own (1 + 1 car, -1)
+        {"║", 3, 320, 0, 900, 0},  // the north-south pitch does not hold
+        {"║", 3, 320, 1, 320, 0}, {"·", 1, 320, 0, 0, 0},    // open ground silences a free tone
+        {"·", 1, 320, 2, 320, 1}, {"═", 1, 900, 5, 320, 1},  // straight track always holds
+        {"╞", 2, 0, 0, 850, 1},    // a reverser crossed diagonally holds its pitch
+        {"╞", 3, 220, 0, 220, 0},  // crossed along its other line it leaves the tone alone
+        {"@", 1, 320, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        OneCell g(c.glyph, c.heading);
+        g.mover(1).toneFreq = c.toneFreq;
+        g.mover(1).toneSteps = c.toneSteps;
+        g.step(1);
+        EXPECT_EQ(g.mover(1).toneFreq, c.wantFreq)
+            << c.glyph << " " << c.toneFreq << "/" << c.toneSteps;
+        EXPECT_EQ(g.mover(1).toneSteps, c.wantSteps)
+            << c.glyph << " " << c.toneFreq << "/" << c.toneSteps;
+    }
+}
+
+TEST(StepTone, ThreeNotesEachDrawnStepUnlessTheSoundIsOff) {
+    OneCell g("═", 1);
+    g.game.layout.setCode(10, 12, 205);
+    g.step(1);
+    using T = RecordingSpeaker::Tone;
+    EXPECT_EQ(g.speaker.tones, (std::vector<T>{{320, 0.2}, {1420, 0.1}, {520, 0.1}}));
+    EXPECT_EQ(g.mover(1).toneSteps, 1);
+
+    g.speaker.tones.clear();
+    g.game.play.soundOff = 1;
+    g.mover(1).toneSteps = 1;
+    g.game.layout.setCode(10, 12, 47);  // a diagonal: if free, so the count-down matters
+    g.step(1);
+    EXPECT_TRUE(g.speaker.tones.empty());
+    EXPECT_EQ(g.mover(1).toneSteps, 1);  // the count-down waits while the sound is off
+    EXPECT_EQ(g.mover(1).toneFreq, 320);
+}
+
+TEST(TurnAbout, OnRequestOnlyAlongTheFourMainHeadingsAfterTheCellHasTurned) {
+    struct Case {
+        const char* glyph;
+        int heading;
+        int wantRow, wantCol, wantHeading;
+    };
+    const Case cases[] = {
+        {"·", 2, 11, 11, 2},  // a diagonal heading ignores the request
+        {"═", 2, 11, 8, 5},   // turned east by the track, then about: column 10 - (1 + 1)
+        {"═", 5, 10, 12, 1}, {"║", 7, 12, 10, 3}, {"║", 3, 8, 10, 7},
+    };
+    for (const Case& c : cases) {
+        OneCell g(c.glyph, c.heading);
+        g.game.layout.setCode(10, 8, 37);
+        g.mover(1).reverseRequested = 1;
+        g.step(1);
+        EXPECT_EQ(g.mover(1).headRow, c.wantRow) << c.glyph << c.heading;
+        EXPECT_EQ(g.mover(1).headCol, c.wantCol) << c.glyph << c.heading;
+        EXPECT_EQ(g.mover(1).heading, c.wantHeading) << c.glyph << c.heading;
+        EXPECT_EQ(g.shown(c.wantRow, c.wantCol), locoGlyphCode(c.wantHeading))
+            << c.glyph << c.heading;
+        EXPECT_EQ(g.mover(1).reverseRequested, 0);
+    }
+    OneCell turned("═", 2);
+    turned.game.layout.setCode(10, 8, 37);
+    turned.mover(1).reverseRequested = 1;
+    turned.step(1);
+    EXPECT_EQ(turned.mover(1).trailCodes[1], 37);  // read in the head's own row
+}
+
+// Train B with three cars on row 7, its head at column 40.
+struct ReverserRun : EngineGame {
+    explicit ReverserRun(int heading, int reverserCol = 41, const std::string& cars = "def") {
+        setCars(2, cars);
+        for (int c = 1; c <= 79; ++c) game.layout.setCode(7, c, 205);
+        game.layout.setCode(7, reverserCol, 198);
+        show();
+        placeAt(2, 7, reverserCol - colChange(heading), heading);
+    }
+};
+
+TEST(TurnAbout, AtAReverserEastboundWithSoundAndMark) {
+    ReverserRun g(1);
+    g.step(2);
+    using T = RecordingSpeaker::Tone;
+    ASSERT_GE(g.speaker.tones.size(), 2u);
+    EXPECT_EQ(g.speaker.tones[0], (T{900, 3}));
+    EXPECT_EQ(g.speaker.tones[1], (T{500, 3}));
+    EXPECT_EQ(g.mover(2).heading, 5);
+    EXPECT_EQ(g.mover(2).headCol, 36);
+    EXPECT_EQ(g.row(7, 36, 41), "╞def═╞");  // the mark shows the entered code over the locomotive
+    EXPECT_TRUE(g.reversed(7, 36));
+    EXPECT_EQ(g.mover(2).markPending, 1);
+    EXPECT_EQ(g.mover(2).locoGlyph, std::string(1, char(17)));
+    g.step(2);  // the mark goes; the train leads west
+    EXPECT_EQ(g.row(7, 35, 41), "◄def══╞");
+    EXPECT_FALSE(g.reversed(7, 36));
+}
+
+TEST(TurnAbout, AtAReverserWestboundWithoutMark) {
+    ReverserRun g(5);
+    g.step(2);
+    EXPECT_EQ(g.mover(2).heading, 1);
+    EXPECT_EQ(g.mover(2).headCol, 46);
+    EXPECT_EQ(g.row(7, 41, 46), "╞═fed►");  // the old locomotive cell shows its code again
+    EXPECT_EQ(g.mover(2).markPending, 0);
+    EXPECT_EQ(g.speaker.tones.size(), 2u);
+}
+
+TEST(TurnAbout, SevenCarsJumpWithinTheLayoutOrStopAtItsEdge) {
+    ReverserRun west(5, 4, "1234567");  // head at column 5, cars in 6 to 12
+    west.step(2);
+    EXPECT_EQ(west.mover(2).headCol, 13);
+    EXPECT_EQ(west.mover(2).heading, 1);
+
+    ReverserRun east(1, 6, "1234567");  // head at column 5, its cars across the left edge
+    const Screen before = east.console.screen();
+    east.step(2);
+    EXPECT_EQ(east.mover(2).heading, 5);
+    EXPECT_EQ(east.mover(2).headCol, 5);
+    EXPECT_EQ(east.mover(2).reversing, 0);
+    EXPECT_EQ(east.car(2, 1).col, 4);
+    EXPECT_TRUE(before.cells == east.console.screen().cells);
+    EXPECT_EQ(east.game.movers.markCell, 1);
+    // Next step it runs onto its own first car: no collision, and the pending mark lands there.
+    east.speaker.tones.clear();
+    east.step(2);
+    EXPECT_EQ(east.game.play.collisionResult, 0);
+    EXPECT_EQ(east.mover(2).headCol, 4);
+    EXPECT_TRUE(east.reversed(7, 4));
+    EXPECT_EQ(east.game.movers.markCell, 0);
+}
+
+TEST(Bridge, EnteredDiagonallyIsRecordedButNeitherHidesNorScores) {
+    OneCell g("‼", 8);
+    g.step(1);
+    EXPECT_EQ(g.game.play.bonusPoints, 0);
+    EXPECT_EQ(g.mover(1).hideAxis, 0);
+    EXPECT_EQ(g.mover(1).markPending, 0);
+    EXPECT_EQ(g.shown(9, 11), 47);  // the locomotive is drawn
+    EXPECT_EQ(g.mover(1).toneFreq, 500);
+    EXPECT_EQ(g.mover(1).toneSteps, 1);
+    ASSERT_EQ(g.game.crossings.crossingNext, 2);
+    EXPECT_EQ(g.game.crossings.entries[1].row, 9);
+    EXPECT_EQ(g.game.crossings.entries[1].col, 11);
+    EXPECT_EQ(g.game.crossings.entries[1].code, 19);
+}
+
+TEST(Bridge, AColumnRunHidesTheLocomotiveAndMarksTheBridge) {
+    OneCell g("=", 3);
+    g.step(1);
+    EXPECT_EQ(g.game.play.bonusPoints, 5);
+    EXPECT_EQ(g.mover(1).hideAxis, 3);
+    EXPECT_EQ(g.mover(1).hideFirstRow, 11);
+    EXPECT_EQ(g.shown(11, 10), 61);
+    EXPECT_TRUE(g.reversed(11, 10));
+}
+
+const std::vector<RecordingSpeaker::Tone> whistle{{1000, 4}, {900, 5}, {800, 6},  {700, 7},
+                                                  {500, 8},  {350, 9}, {200, 10}, {100, 11}};
+
+TEST(Parking, OnlyTheFirstParkingWhistlesAndIsRecorded) {
+    EngineGame g;
+    g.picture({"═══@"}, 4, 10);
+    g.picture({"═══@"}, 6, 10);
+    g.placeAt(1, 4, 12, 1);
+    g.placeAt(2, 6, 12, 1);
+    g.game.play.selectedTrain = 3;
+    g.game.play.trainsInPlay = 3;
+    g.step(1);
+    EXPECT_EQ(g.mover(1).heading, -1);
+    EXPECT_EQ(g.speaker.tones, whistle);
+    EXPECT_EQ(g.game.play.parkedTrain, 1);
+    EXPECT_EQ(g.game.play.parkLatch, 1);
+
+    g.speaker.tones.clear();
+    g.step(2);
+    EXPECT_EQ(g.mover(2).heading, -1);
+    EXPECT_TRUE(g.speaker.tones.empty());
+    EXPECT_EQ(g.game.play.parkedTrain, 1);
+    // Re-entering the end-of-line cell stays silent too.
+    g.step(1);
+    EXPECT_TRUE(g.speaker.tones.empty());
+    EXPECT_EQ(g.mover(1).headCol, 13);
+}
+
+TEST(Parking, ALaterParkedTrainDrivesOffAgainUnderRandomSteering) {
+    EngineGame g;
+    g.picture({"═══@═══"}, 6, 10);
+    g.placeAt(2, 6, 12, 1);
+    g.game.play.parkLatch = 1;
+    g.game.play.parkedTrain = 1;
+    g.game.play.randomSteering = 1;
+    g.random.values = {93.5 / 350};  // adds 1: from -1 to 0, made 1
+    g.step(2);
+    EXPECT_EQ(g.mover(2).heading, 1);
+    EXPECT_EQ(g.game.movers.randomPause, 1);
+    g.steps(2, 2);
+    EXPECT_EQ(g.mover(2).headCol, 15);
+}
+
+TEST(Parking, ALoneParkedTrainAHandsOverToTrainB) {
+    for (const std::string cars : {"", "d", "1234567"}) {
+        EngineGame g;
+        g.setCars(2, cars);
+        g.picture({"═══@"}, 9, 10);
+        g.placeAt(1, 9, 12, 1);
+        g.step(1);
+        const int n = static_cast<int>(cars.size());
+        EXPECT_EQ(g.game.play.currentMover, 2) << cars;
+        EXPECT_EQ(g.game.play.selectedTrain, 2) << cars;
+        EXPECT_EQ(g.game.play.selectedLetter, "B") << cars;
+        EXPECT_EQ(g.game.play.trainsInPlay, 2) << cars;
+        EXPECT_EQ(g.mover(2).launched, 1) << cars;
+        EXPECT_EQ(g.mover(2).headCol, 1 + n) << cars;
+        EXPECT_EQ(g.mover(2).headCellCol, 1 + n) << cars;
+        EXPECT_EQ(g.shown(1, 1 + n), 16) << cars;
+        EXPECT_TRUE(g.inTrainColours(1, 1 + n, 2)) << cars;
+    }
+}
+
+TEST(Parking, TheSelectionRotatesPastAParkedTrain) {
+    struct Case {
+        int parked, trainsInPlay, wantSelected;
+        const char* letter;
+    };
+    const Case cases[] = {{1, 2, 2, "B"}, {2, 3, 3, "C"}, {3, 3, 1, "A"}, {2, 2, 1, "A"}};
+    for (const Case& c : cases) {
+        EngineGame g;
+        g.picture({"═══@"}, 9, 10);
+        g.placeAt(c.parked, 9, 12, 1);
+        g.game.play.trainsInPlay = c.trainsInPlay;
+        g.game.play.selectedTrain = c.parked;
+        g.step(c.parked);
+        EXPECT_EQ(g.game.play.selectedTrain, c.wantSelected) << c.parked << "/" << c.trainsInPlay;
+        EXPECT_EQ(g.game.play.selectedLetter, c.letter) << c.parked << "/" << c.trainsInPlay;
+        EXPECT_EQ(g.game.play.currentMover, c.parked);
+    }
+}
+
+TEST(Crash, ACrashCellPlaysTheCrashThereAndResetsTheGame) {
+    OneCell g("X", 1);
+    g.display.type(" ");
+    g.step(1);
+    EXPECT_EQ(g.game.movers.crashRow, 10);
+    EXPECT_EQ(g.game.movers.crashCol, 11);
+    EXPECT_EQ(g.mover(1).headRow, 1);  // reset: back at the start
+    EXPECT_EQ(g.mover(1).headCol, 2);
+}
+
+TEST(KnockOff, ResultTwoKnocksTheStruckTrainOffAndScores) {
+    EngineGame g;
+    g.picture({"══════════"}, 5, 10);
+    g.placeAt(1, 5, 12, 1);
+    g.placeAt(2, 5, 17, 1);  // its last car stands at column 14
+    g.mover(1).headCol = 13;
+    g.mover(1).headCellCol = 13;
+    g.step(1);
+    EXPECT_EQ(g.game.play.bonusPoints, 50);
+    EXPECT_EQ(g.mover(2).launched, 0);
+    EXPECT_EQ(g.mover(2).knockedOff, 1);
+    EXPECT_EQ(g.game.play.currentMover, 1);
+    EXPECT_EQ(g.mover(1).headCol, 13);  // the knocking train did not move in that step
+}
+
+TEST(Switches, TheDrawPicksABranchByHalves) {
+    struct Case {
+        double random;
+        int stored1, stored2, wantHeading;
+    };
+    const Case cases[] = {
+        {0.0, 8, 2, 8},   {0.49, 8, 2, 8}, {0.5, 8, 2, 2},
+        {0.999, 8, 2, 2}, {0.2, -6, 4, 6}, {0.7, 6, -4, 4},
+    };
+    for (const Case& c : cases) {
+        EngineGame g;
+        g.mover(1).nextRow = 3;
+        g.mover(1).nextCol = 4;
+        g.game.layout.switchGrid[4][3] = 7;
+        g.game.layout.switchTable[1][7] = c.stored1;
+        g.game.layout.switchTable[2][7] = c.stored2;
+        g.random.values = {c.random};
+        chooseSwitchExit(g.game, 1);
+        EXPECT_EQ(g.mover(1).heading, c.wantHeading) << c.random;
+        EXPECT_EQ(g.random.seeds, 1);
+    }
+}
+
+TEST(Switches, MissingOrCorruptSwitchNumbers) {
+    EngineGame g;
+    g.mover(1).nextRow = 3;
+    g.mover(1).nextCol = 4;
+    chooseSwitchExit(g.game, 1);  // no number: heading 0, the mover stays put
+    EXPECT_EQ(g.mover(1).heading, 0);
+    g.game.layout.switchGrid[4][3] = 201;
+    try {
+        chooseSwitchExit(g.game, 1);
+        ADD_FAILURE() << "no error";
+    } catch (const GameError& e) {
+        EXPECT_EQ(e.number(), 9);
+    }
+}
+
+TEST(Switches, AWyeInMotionTakesTheDrawnExit) {
+    OneCell g("<", 1);
+    g.game.layout.switchGrid[11][10] = 1;
+    g.game.layout.switchTable[1][1] = 8;
+    g.game.layout.switchTable[2][1] = 2;
+    g.random.values = {0.75};
+    g.step(1);
+    EXPECT_EQ(g.mover(1).heading, 2);
+    EXPECT_EQ(g.mover(1).headCol, 11);
+    EXPECT_EQ(g.mover(1).toneFreq, 600);
+}
+
+TEST(RandomTurn, SevenOfTheDrawsTurnAndNoneReverses) {
+    struct Case {
+        int heading, r, want;
+    };
+    const Case cases[] = {
+        {1, 50, 1}, {1, 93, 2}, {1, 95, 4},  {1, 96, 2},  {1, 99, 8}, {1, 100, 1},   {5, 96, 6},
+        {8, 93, 1}, {7, 97, 4}, {-1, 96, 0}, {-1, 93, 1}, {0, 95, 3}, {-1, 349, -1}, {0, 10, 0},
+    };
+    for (const Case& c : cases) {
+        EngineGame g;
+        g.mover(3).heading = c.heading;
+        g.random.values = {(c.r + 0.5) / 350};
+        randomTurn(g.game, 3);
+        EXPECT_EQ(g.mover(3).heading, c.want) << c.heading << " r" << c.r;
+        EXPECT_EQ(g.game.movers.randomPause, 1);
+        EXPECT_EQ(g.random.seeds, 1);
+    }
+    EngineGame redraw;  // r = 0 is drawn again
+    redraw.random.values = {0.0, 93.5 / 350};
+    randomTurn(redraw.game, 1);
+    EXPECT_EQ(redraw.mover(1).heading, 2);
+}
+
+TEST(RandomTurn, PreventUTurn) {
+    struct Case {
+        int previous, heading, want;
+    };
+    const Case cases[] = {{1, 5, 2}, {4, 8, 5}, {5, 1, 6}, {8, 4, 1},
+                          {3, 7, 4}, {1, 4, 4}, {6, 6, 6}, {-1, 3, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(preventUTurn(c.previous, c.heading), c.want) << c.previous << "," << c.heading;
+}
+
+TEST(RandomTurn, RandomSteeringDrawsAtMostEverySecondStepAndSparesTheSelectedTrain) {
+    EngineGame g;
+    g.picture({std::string(60, ' ')}, 12, 1);
+    g.placeAt(2, 12, 10, 1);
+    g.placeAt(1, 15, 10, 1);
+    g.game.play.randomSteering = 1;
+    g.random.values = {0.5};  // r = 175: no turn
+    g.step(2);
+    EXPECT_EQ(g.random.seeds, 1);
+    g.step(2);
+    EXPECT_EQ(g.random.seeds, 1);
+    EXPECT_EQ(g.game.movers.randomPause, 0);
+    g.step(2);
+    EXPECT_EQ(g.random.seeds, 2);
+    g.game.movers.randomPause = 0;
+    g.step(1);  // the selected train
+    EXPECT_EQ(g.random.seeds, 2);
+}
+
+TEST(Ball, ANorthSouthLineDoesNotRefuseTheBallItLandsThere) {
+    EngineGame g;
+    g.picture({"║"}, 8, 21);
+    TrainState& ball = g.mover(ballMover);
+    ball.headRow = 8;
+    ball.headCol = 20;
+    ball.heading = 1;
+    ball.locoGlyph = std::string(1, char(15));
+    g.game.play.ballInFlight = 1;
+    g.game.play.ballAge = 3;
+    g.step(ballMover);
+    EXPECT_EQ(ball.headCol, 21);
+    EXPECT_EQ(g.game.layout.code(8, 21), openGround);  // the landing blasted the track
+    EXPECT_EQ(g.game.play.ballInFlight, 0);
+    EXPECT_EQ(g.game.play.currentMover, 1);
+}
+
+TEST(Ball, TheStepThatEndsTheFlightLeavesNoMark) {
+    EngineGame g;
+    g.picture({"#"}, 8, 21);
+    g.picture({"═══"}, 15, 10);
+    g.placeAt(1, 15, 11, 1);
+    TrainState& ball = g.mover(ballMover);
+    ball.headRow = 8;
+    ball.headCol = 20;
+    ball.heading = 1;
+    ball.locoGlyph = std::string(1, char(15));
+    g.game.play.ballInFlight = 1;
+    g.game.play.ballAge = 3;
+    g.step(ballMover);  // lands on the deflector, which marks every heading
+    EXPECT_EQ(g.game.play.currentMover, 1);
+    EXPECT_EQ(g.game.movers.markCell, 0);
+    EXPECT_EQ(g.mover(1).markPending, 0);
+    EXPECT_EQ(ball.markPending, 0);
+    for (int r = 1; r <= 23; ++r)
+        for (int c = 1; c <= 79; ++c) ASSERT_FALSE(g.reversed(r, c)) << r << "," << c;
+}
+
+}  // namespace
+}  // namespace zimbrook::testing

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 e2e_setup() {
-    E2E_BIN=$1
+    E2E_BIN=$(realpath "$1")
     E2E_SRC=$2
     if ! command -v tmux >/dev/null 2>&1; then
         echo "tmux is missing: end-to-end test skipped"
@@ -26,7 +26,8 @@ e2e_cleanup() {
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 
-# e2e_start <cols> <rows>: starts the game in a fresh play directory with the KORVA files.
+# e2e_start <cols> <rows>: starts the game in a fresh play directory with the KORVA files,
+# with the extra NAME=value words of E2E_ENV in its environment.
 # The pane stays open after the game ends so that its terminal modes can be inspected.
 e2e_start() {
     local cols=$1 rows=$2
@@ -45,7 +46,7 @@ exec sleep 3600
 RUN
     e2e_tmux -u new-session -d -s game -x "$cols" -y "$rows" \
         env LANG=C.UTF-8 LC_ALL=C.UTF-8 XDG_STATE_HOME="$E2E_DIR/state" \
-        SDL_AUDIODRIVER=dummy sh "$E2E_DIR/run.sh"
+        SDL_AUDIODRIVER=dummy ${E2E_ENV:-} sh "$E2E_DIR/run.sh"
     e2e_tmux resize-window -t game -x "$cols" -y "$rows" >/dev/null 2>&1 || true
     local i
     for ((i = 0; i < 100; i++)); do

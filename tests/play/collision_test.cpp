@@ -1,0 +1,195 @@
+// Look-ahead and the collision verdicts against heads, cars and recorded crossings.
+#include "play/collision.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine_fixture.h"
+
+namespace zimbrook::testing {
+namespace {
+
+enum class Obstacle { head, car };
+
+struct Case {
+    const char* name;
+    int mover, heading;  // the mover stepping from (10, 20)
+    Obstacle obstacle;
+    int train, obstacleHeading;
+    int cellCode;   // layout code of the cell entered
+    bool recorded;  // the cell is in the crossing list (as a bridge, code 19)
+    int selected;
+    int want, wantHit;
+};
+
+// clang-format off
+const Case cases[] = {
+    {"heads meet along a row",               1, 1, Obstacle::head, 2, 5,  205, false, 1, 1, 0},
+    {"heads cross at a recorded bridge",     1, 1, Obstacle::head, 2, 7,  19,  true,  1, 0, 0},
+    {"heads cross on a flat crossing",       1, 1, Obstacle::head, 2, 7,  206, false, 1, 1, 0},
+    {"NE into SW, even at a crossing",       1, 8, Obstacle::head, 2, 4,  19,  true,  1, 1, 0},
+    {"NE into SE at a plain cell",           1, 8, Obstacle::head, 2, 2,  250, false, 1, 1, 0},
+    {"NE into SE at a recorded crossing",    1, 8, Obstacle::head, 2, 2,  19,  true,  1, 0, 0},
+    {"into a parked head",                   1, 1, Obstacle::head, 3, -1, 205, false, 1, 1, 0},
+    {"into a parked head at a crossing",     1, 1, Obstacle::head, 3, -1, 19,  true,  1, 0, 0},
+    {"selected train into a last car",       1, 1, Obstacle::car,  2, 1,  205, false, 1, 2, 2},
+    {"unselected train into a last car",     1, 1, Obstacle::car,  2, 1,  205, false, 3, 1, 0},
+    {"across a car at a bridge",             2, 3, Obstacle::car,  1, 1,  19,  false, 1, 0, 0},
+    {"across a car on a flat crossing",      2, 3, Obstacle::car,  1, 1,  206, false, 1, 1, 0},
+    {"across a car at a recorded crossing",  2, 3, Obstacle::car,  1, 1,  206, true,  1, 0, 0},
+    {"selected across a lined-up car",       1, 1, Obstacle::car,  3, 0,  205, false, 1, 2, 3},
+    {"unselected into a lined-up car",       2, 1, Obstacle::car,  3, 0,  205, false, 1, 1, 0},
+    {"into a lined-up car at a bridge",      2, 1, Obstacle::car,  3, 0,  61,  false, 1, 0, 0},
+    {"ball into the selected train's car",   4, 1, Obstacle::car,  1, 1,  205, false, 1, 1, 0},
+    {"ball into another train's car",        4, 1, Obstacle::car,  2, 5,  205, false, 1, 2, 2},
+    {"ball into a head",                     4, 1, Obstacle::head, 2, 5,  205, false, 1, 1, 0},
+    {"ball into the selected train's head",  4, 5, Obstacle::head, 1, 1,  205, false, 1, 1, 0},
+};
+// clang-format on
+
+TEST(CheckCollision, Verdicts) {
+    for (const Case& c : cases) {
+        EngineGame g;
+        g.game.play.trainsInPlay = 3;
+        g.game.play.selectedTrain = c.selected;
+        const int r = 10 + rowChange(c.heading), col = 20 + colChange(c.heading);
+        g.game.layout.setCode(r, col, static_cast<std::uint8_t>(c.cellCode));
+        if (c.recorded) {
+            g.game.crossings.entries[1] = {r, col, 19};
+            g.game.crossings.crossingNext = 2;
+        }
+        if (c.obstacle == Obstacle::head) {
+            g.mover(c.train).headCellRow = r;
+            g.mover(c.train).headCellCol = col;
+            g.mover(c.train).heading = c.obstacleHeading;
+        } else {
+            g.game.movers.slot(firstSlot(c.train) + 2) = {r, col,
+                                                          c.obstacleHeading};  // the last car
+        }
+        TrainState& m = g.mover(c.mover);
+        m.headRow = 10;
+        m.headCol = 20;
+        m.heading = c.heading;
+        g.game.play.currentMover = c.mover;
+        lookAhead(g.game);
+        EXPECT_EQ(g.game.play.collisionResult, c.want) << c.name;
+        if (c.want == 2) {
+            EXPECT_EQ(g.game.play.hitTrain, c.wantHit) << c.name;
+            EXPECT_EQ(g.game.play.hitFirstCar, firstSlot(c.wantHit)) << c.name;
+        }
+        if (c.recorded && c.want == 0) EXPECT_EQ(m.nextCellCode, 19) << c.name;
+    }
+}
+
+TEST(CheckCollision, TheOwnTrainAndTrainsNotInPlayAreNoObstacles) {
+    EngineGame g;
+    g.game.play.trainsInPlay = 1;
+    g.mover(1).headRow = 10;
+    g.mover(1).headCol = 20;
+    g.game.movers.slot(1) = {10, 21, 1};  // its own car, after an off-layout turn-about
+    g.mover(2).headCellRow = 10;
+    g.mover(2).headCellCol = 21;  // train B is not in play
+    g.game.movers.slot(8) = {10, 21, 5};
+    g.game.play.currentMover = 1;
+    lookAhead(g.game);
+    EXPECT_EQ(g.game.play.collisionResult, 0);
+}
+
+TEST(CheckCollision, ARecordedCrossingKeepsItsCodeAfterTheBallBlastedIt) {
+    EngineGame g;
+    g.game.play.trainsInPlay = 2;
+    g.game.crossings.entries[1] = {10, 21, 61};
+    g.game.crossings.crossingNext = 2;
+    g.mover(2).headCellRow = 10;
+    g.mover(2).headCellCol = 21;
+    g.mover(2).heading = 3;
+    g.mover(1).headRow = 10;
+    g.mover(1).headCol = 20;
+    g.mover(1).nextCellCode = 205;
+    lookAhead(g.game);  // the cell itself is open ground now
+    EXPECT_EQ(g.game.play.collisionResult, 0);
+    EXPECT_EQ(g.mover(1).nextCellCode, 61);
+    EXPECT_EQ(g.mover(1).prevCellCode, 205);
+}
+
+TEST(LookAhead, WrapsAtTheEdgesAndSetsTheGlyph) {
+    struct Case {
+        int row, col, heading, wantRow, wantCol, glyph;
+    };
+    const Case cases[] = {
+        {5, 79, 1, 5, 1, 16},  {23, 7, 3, 1, 7, 3},   {1, 1, 6, 23, 79, 92},
+        {1, 40, 7, 23, 40, 6}, {9, 1, 4, 10, 79, 47},
+    };
+    for (const Case& c : cases) {
+        EngineGame g;
+        g.game.layout.setCode(c.wantRow, c.wantCol, 205);
+        g.mover(1).headRow = c.row;
+        g.mover(1).headCol = c.col;
+        g.mover(1).heading = c.heading;
+        lookAhead(g.game);
+        EXPECT_EQ(g.mover(1).nextRow, c.wantRow) << c.row << "," << c.col;
+        EXPECT_EQ(g.mover(1).nextCol, c.wantCol) << c.row << "," << c.col;
+        EXPECT_EQ(g.mover(1).locoGlyph, std::string(1, static_cast<char>(c.glyph)));
+        EXPECT_EQ(g.mover(1).nextCellCode, 205);
+    }
+}
+
+TEST(LookAhead, AParkedMoverKeepsItsCellAndGlyphAndTheBallKeepsItsGlyph) {
+    EngineGame g;
+    TrainState& m = g.mover(1);
+    m.headRow = m.nextRow = 6;
+    m.headCol = m.nextCol = 30;
+    m.heading = -1;
+    m.locoGlyph = "X";
+    m.nextCellCode = 64;
+    g.game.layout.setCode(6, 30, 64);
+    lookAhead(g.game);
+    EXPECT_EQ(m.nextRow, 6);
+    EXPECT_EQ(m.nextCol, 30);
+    EXPECT_EQ(m.locoGlyph, "X");
+    EXPECT_EQ(m.prevCellCode, 64);
+
+    TrainState& ball = g.mover(ballMover);
+    ball.headRow = 3;
+    ball.headCol = 3;
+    ball.heading = 2;
+    ball.locoGlyph = std::string(1, char(15));
+    g.game.play.currentMover = ballMover;
+    lookAhead(g.game);
+    EXPECT_EQ(ball.nextRow, 4);
+    EXPECT_EQ(ball.locoGlyph, std::string(1, char(15)));
+}
+
+TEST(RecordCrossing, EachCellOnceAndRoomForEveryCellOfTheLayout) {
+    EngineGame g;
+    TrainState& m = g.mover(1);
+    CrossingList& list = g.game.crossings;
+    m.nextRow = 4;
+    m.nextCol = 9;
+    m.lastCrossingCode = 19;
+    recordCrossing(g.game);
+    m.lastCrossingCode = 61;
+    recordCrossing(g.game);  // already there: the first code stays
+    EXPECT_EQ(list.crossingNext, 2);
+    EXPECT_EQ(list.entries[1].code, 19);
+
+    for (int r = 1; r <= layoutRowCount; ++r)
+        for (int c = 1; c <= layoutColCount; ++c) {
+            m.nextRow = r;
+            m.nextCol = c;
+            recordCrossing(g.game);
+        }
+    EXPECT_EQ(list.crossingNext, layoutRowCount * layoutColCount + 1);
+    // The last cell entered is a crossing like the first one.
+    g.game.play.trainsInPlay = 2;
+    g.mover(2).headCellRow = 23;
+    g.mover(2).headCellCol = 79;
+    g.mover(2).heading = 3;
+    m.headRow = 23;
+    m.headCol = 78;
+    m.heading = 1;
+    lookAhead(g.game);
+    EXPECT_EQ(g.game.play.collisionResult, 0);
+}
+
+}  // namespace
+}  // namespace zimbrook::testing

@@ -1,0 +1,171 @@
+// The game reset: what it sets, what it clears, and what carries over from game to game.
+#include "play/game_reset.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine_fixture.h"
+
+namespace zimbrook::testing {
+namespace {
+
+// A game in full swing: three trains, the ball, steering modes, marks, stretches.
+void playHard(EngineGame& g) {
+    Game& game = g.game;
+    PlayState& p = game.play;
+    p.parkedTrain = 2;
+    p.ballAge = 12;
+    p.ballInFlight = 1;
+    p.randomSteering = 1;
+    p.bonusPoints = 75;
+    p.parkLatch = 1;
+    p.hitTrain = 3;
+    p.hitFirstCar = 15;
+    p.selectedTrain = 3;
+    p.selectedLetter = "C";
+    p.trainsInPlay = 3;
+    p.currentMover = 4;
+    p.moveCount = 900;
+    p.score = 1234;
+    p.steerCount = 40;
+    p.moveDelay = 0.05f;
+    p.soundOff = 1;
+    p.indicatorHidden = 1;
+    p.scoreTick = 17;
+    p.trainFactor = 2.5f;
+    p.playStartTime = 77;
+    p.relaunchPending = 1;
+    p.collisionResult = 1;
+    game.layout.routeFactor = 3.5f;
+    game.crossings.entries[1] = {4, 5, 19};
+    game.crossings.crossingNext = 2;
+    game.movers.ballLanding = 1;
+    game.movers.randomPause = 1;
+    for (int i = 1; i <= 4; ++i) {
+        TrainState& m = game.movers[i];
+        m = TrainState{};
+        m.headRow = m.nextRow = 9;
+        m.headCol = m.nextCol = 30 + i;
+        m.heading = 6;
+        m.locoGlyph = "\\";
+        m.stepsPerCycle = 3;
+        m.stepsTaken = 2;
+        m.launched = 1;
+        m.knockedOff = 1;
+        m.markPending = 1;
+        m.markRow = 4;
+        m.toneFreq = 500;
+        m.toneSteps = 3;
+        m.hideAxis = 1;
+        m.hideFirstCol = 20;
+        m.hideRun = 1;
+        m.reverseRequested = 1;
+        m.headCellRow = 9;
+        m.headCellCol = 30 + i;
+        m.trailCodes.fill(205);
+        m.carPaintIndex = 4;
+        m.lastCrossingCode = 61;
+    }
+    for (int s = 1; s <= carSlotCount; ++s) game.movers.slot(s) = {7, s, 2};
+}
+
+TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
+    EngineGame g;
+    g.setCars(1, "1234567");
+    g.setCars(2, "");
+    playHard(g);
+    resetGame(g.game);
+    const PlayState& p = g.game.play;
+
+    EXPECT_EQ(p.parkedTrain, 0);
+    EXPECT_EQ(p.ballAge, 0);
+    EXPECT_EQ(p.ballInFlight, 0);
+    EXPECT_EQ(p.randomSteering, 0);
+    EXPECT_EQ(p.bonusPoints, 0);
+    EXPECT_EQ(p.parkLatch, 0);
+    EXPECT_EQ(p.hitTrain, 0);
+    EXPECT_EQ(p.hitFirstCar, 0);
+    EXPECT_EQ(p.selectedTrain, 1);
+    EXPECT_EQ(p.selectedLetter, "A");
+    EXPECT_EQ(p.trainsInPlay, 1);
+    EXPECT_EQ(p.currentMover, 1);
+    EXPECT_EQ(p.moveCount, 0);
+    EXPECT_EQ(p.score, 0);
+    EXPECT_EQ(p.steerCount, 0);
+    EXPECT_EQ(g.game.movers.ballLanding, 0);
+    EXPECT_EQ(g.game.movers.randomPause, 0);
+
+    // Kept: the player's settings and the run-long values.
+    EXPECT_FLOAT_EQ(p.moveDelay, 0.05f);
+    EXPECT_EQ(p.soundOff, 1);
+    EXPECT_EQ(p.indicatorHidden, 1);
+    EXPECT_EQ(p.scoreTick, 17);
+    EXPECT_FLOAT_EQ(p.trainFactor, 2.5f);
+    EXPECT_EQ(p.playStartTime, 77);
+    EXPECT_EQ(p.relaunchPending, 1);
+    EXPECT_EQ(p.collisionResult, 1);
+    EXPECT_FLOAT_EQ(g.game.layout.routeFactor, 3.5f);
+    EXPECT_EQ(g.game.crossings.crossingNext, 2);
+    EXPECT_EQ(g.game.crossings.entries[1].code, 19);
+
+    const int headCols[] = {0, 8, 1, 4, 1};
+    for (int i = 1; i <= 4; ++i) {
+        const TrainState& m = g.mover(i);
+        EXPECT_EQ(m.heading, 1) << i;
+        EXPECT_EQ(m.headRow, 1) << i;
+        EXPECT_EQ(m.headCol, headCols[i]) << i;
+        EXPECT_EQ(m.stepsPerCycle, 1) << i;
+        EXPECT_EQ(m.launched, i == 1 ? 1 : 0) << i;
+        for (int k = 1; k <= 8; ++k) EXPECT_EQ(m.trailCodes[static_cast<std::size_t>(k)], 250) << i;
+        EXPECT_EQ(m.nextRow, 0) << i;
+        EXPECT_EQ(m.nextCol, 0) << i;
+        EXPECT_EQ(m.headCellRow, 0) << i;  // until the cars are lined up, no cell matches
+        EXPECT_EQ(m.headCellCol, 0) << i;
+        EXPECT_EQ(m.locoGlyph, "") << i;
+        EXPECT_EQ(m.stepsTaken, 0) << i;
+        EXPECT_EQ(m.knockedOff, 0) << i;
+        EXPECT_EQ(m.markPending, 0) << i;
+        EXPECT_EQ(m.markRow, 0) << i;
+        EXPECT_EQ(m.toneFreq, 0) << i;
+        EXPECT_EQ(m.toneSteps, 0) << i;
+        EXPECT_EQ(m.hideAxis, 0) << i;
+        EXPECT_EQ(m.hideFirstCol, 0) << i;
+        EXPECT_EQ(m.hideRun, 0) << i;
+        EXPECT_EQ(m.reverseRequested, 0) << i;
+        // Working values of the motion step carry over.
+        EXPECT_EQ(m.carPaintIndex, 4) << i;
+        EXPECT_EQ(m.lastCrossingCode, 61) << i;
+    }
+    for (int s = 1; s <= carSlotCount; ++s)
+        EXPECT_EQ(g.game.movers.slot(s), (CarCell{1, 0, 0})) << s;
+}
+
+TEST(SetInitialValues, AloneItKeepsTheCarColumnsAndTakesTheCurrentCarCounts) {
+    EngineGame g;
+    g.game.movers.slot(3) = {9, 12, 5};
+    g.setCars(3, "12");
+    setInitialValues(g.game);
+    EXPECT_EQ(g.game.movers.slot(3), (CarCell{1, 12, 5}));
+    EXPECT_EQ(g.mover(3).headCol, 3);
+    EXPECT_EQ(g.mover(ballMover).headCol, 1);
+}
+
+TEST(SetPlayStartValues, TakesTheMonotonicClockAndTheStartPace) {
+    EngineGame g;
+    playHard(g);
+    g.clock.now = 86399.0;  // just before midnight: the time of day is not what is kept
+    g.clock.monotonic = 5000.0;
+    setPlayStartValues(g.game);
+    const PlayState& p = g.game.play;
+    EXPECT_EQ(p.playStartTime, 5000.0);
+    EXPECT_FLOAT_EQ(p.moveDelay, 0.2f);
+    EXPECT_EQ(p.trainFactor, 0);
+    EXPECT_EQ(p.steerCount, 0);
+    EXPECT_EQ(p.moveCount, 0);
+    EXPECT_EQ(p.trainsInPlay, 1);
+    EXPECT_EQ(p.currentMover, 1);
+    EXPECT_EQ(g.mover(1).launched, 1);
+    EXPECT_EQ(p.bonusPoints, 75);  // the game values are the reset's business
+}
+
+}  // namespace
+}  // namespace zimbrook::testing

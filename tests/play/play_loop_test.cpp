@@ -1,0 +1,254 @@
+// The play loop: turn rotation, the key poll with the relaunch, storms of keys, a crash and
+// the new game, and starting play from the chooser.
+#include "play/play_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "play/controls.h"
+#include "play/play_fixture.h"
+
+namespace zimbrook {
+namespace {
+
+using testing::PlayGame;
+
+// The movers chooseNextMover picks, call after call, from mover 1 at the start of its turn.
+struct RotationCase {
+    const char* name;
+    int trainsInPlay;
+    int ballInFlight;
+    int spc[5];         // stepsPerCycle of movers 1-4
+    int knockedOff[4];  // of trains 1-3
+    int start;
+    std::vector<int> expected;
+};
+const RotationCase rotationCases[] = {
+    {"ball after two trains", 2, 1, {0, 1, 1, 1, 1}, {0, 0, 0, 0}, 1, {2, 4, 1, 2, 4, 1, 2, 4}},
+    {"A at three, B at one",
+     2,
+     0,
+     {0, 3, 1, 1, 1},
+     {0, 0, 0, 0},
+     1,
+     {1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 2}},
+    {"ball after train C", 3, 1, {0, 1, 1, 1, 1}, {0, 0, 0, 0}, 1, {2, 3, 4, 1, 2, 3, 4}},
+    {"the ball's own steps per turn",
+     2,
+     1,
+     {0, 1, 1, 1, 2},
+     {0, 0, 0, 0},
+     1,
+     {2, 4, 4, 1, 2, 4, 4}},
+    {"no ball, mover 4 never moves", 3, 0, {0, 1, 1, 1, 1}, {0, 0, 0, 0}, 1, {2, 3, 1, 2, 3, 1}},
+    {"knocked-off B skipped", 3, 0, {0, 1, 1, 1, 1}, {0, 0, 1, 0}, 1, {3, 1, 3, 1}},
+    {"A and B off wrap to C", 3, 0, {0, 1, 1, 1, 1}, {0, 1, 1, 0}, 3, {3, 3, 3}},
+    {"one train alone", 1, 0, {0, 1, 1, 1, 1}, {0, 0, 0, 0}, 1, {1, 1, 1}},
+    {"throw hands over via mover 3", 1, 1, {0, 1, 1, 1, 2}, {0, 0, 0, 0}, 3, {4, 4, 1, 4, 4}},
+};
+
+TEST(Rotation, OrdersOfPlay) {
+    for (const RotationCase& c : rotationCases) {
+        PlayGame t;
+        t.play().trainsInPlay = c.trainsInPlay;
+        t.play().ballInFlight = c.ballInFlight;
+        for (int i = 1; i <= 4; ++i) t.mover(i).stepsPerCycle = c.spc[i];
+        for (int i = 1; i <= 3; ++i) t.mover(i).knockedOff = c.knockedOff[i];
+        t.play().currentMover = c.start;
+        std::vector<int> order;
+        for (std::size_t n = 0; n < c.expected.size(); ++n) {
+            chooseNextMover(t.game);
+            order.push_back(t.play().currentMover);
+        }
+        EXPECT_EQ(order, c.expected) << c.name;
+    }
+}
+
+TEST(KeyPoll, AppliesEveryWaitingKeyInOrderUntilOneStartsTheStep) {
+    PlayGame t;
+    t.display.type("ff");
+    t.display.type(key(scan::up));
+    t.display.type(key(scan::up));
+    t.display.type(key(scan::right));
+    t.display.type("2F");
+    EXPECT_TRUE(pollPlayKeys(t.game));
+    EXPECT_EQ(t.mover(1).stepsPerCycle, 3) << "lower case works";
+    EXPECT_EQ(t.mover(1).heading, 8) << "E, Up 8, Up 7, Right 8: in typing order";
+    EXPECT_EQ(t.mover(2).launched, 1);
+    EXPECT_EQ(t.display.pendingKeys(), 1u) << "the key after the launch waits for the next poll";
+    EXPECT_TRUE(pollPlayKeys(t.game));
+    EXPECT_EQ(t.mover(1).stepsPerCycle, 4);
+    EXPECT_TRUE(pollPlayKeys(t.game)) << "no key: the next step";
+}
+
+TEST(KeyPoll, RelaunchReplacesTheKeyRead) {
+    PlayGame t;
+    t.play().trainsInPlay = 2;
+    t.play().hitTrain = 2;
+    t.play().relaunchPending = 1;
+    t.mover(2).knockedOff = 1;
+    t.display.type("F");
+    EXPECT_TRUE(pollPlayKeys(t.game));
+    EXPECT_EQ(t.play().relaunchPending, 0);
+    EXPECT_EQ(t.mover(2).launched, 1);
+    EXPECT_EQ(t.mover(2).knockedOff, 0);
+    EXPECT_EQ(t.play().currentMover, 2);
+    EXPECT_EQ(t.mover(1).stepsPerCycle, 1) << "the key typed at that moment is lost";
+    EXPECT_EQ(t.display.pendingKeys(), 0u);
+}
+
+TEST(KeyPoll, EscapeAndYesEndTheRun) {
+    PlayGame t;
+    t.display.type("\x1by");
+    EXPECT_FALSE(pollPlayKeys(t.game));
+}
+
+// A storm typed during one step: every ordinary key but Escape, Space and the digits,
+// every extended key, and an arrow held down.
+std::string keyStorm(int heldArrows) {
+    std::string storm;
+    for (int code = 1; code < 256; ++code) {
+        if (code == 27 || code == 32 || (code >= '0' && code <= '9')) continue;
+        storm += static_cast<char>(code);
+    }
+    for (int scanCode = 0; scanCode < 256; ++scanCode)
+        storm += key(static_cast<std::uint8_t>(scanCode));
+    for (int i = 0; i < heldArrows; ++i) storm += key(scan::left);
+    return storm;
+}
+
+TEST(KeyStorm, AllAppliedBeforeTheNextStepAndNoStepSkippedOrDoubled) {
+    PlayGame t({}, "ab");
+    t.display.type(keyStorm(300));
+    t.display.pollBudget = 9;
+    EXPECT_THROW(playLoop(t.game), ScriptEnded);
+    EXPECT_EQ(t.display.pendingKeys(), 0u);
+    EXPECT_EQ(t.play().steerCount, 4 + 300);
+    // Open ground never refuses a train: ten polls, ten steps.
+    EXPECT_EQ(t.play().moveCount, 10);
+}
+
+TEST(KeyStorm, WithLaunchesAndThrowsItNeverFailsAndEveryKeyIsTaken) {
+    PlayGame t;
+    std::string storm;
+    for (int round = 0; round < 3; ++round) storm += keyStorm(50) + "123  ";
+    t.display.type(storm);
+    t.display.pollBudget = 30;
+    EXPECT_THROW(playLoop(t.game), ScriptEnded);
+    EXPECT_EQ(t.display.pendingKeys(), 0u);
+    // Trains launched at the start may well crash into train A; whatever happened, the
+    // state is one the game can go on from.
+    EXPECT_GE(t.play().currentMover, 1);
+    EXPECT_LE(t.play().currentMover, 4);
+    EXPECT_GE(t.play().trainsInPlay, 1);
+    EXPECT_LE(t.play().trainsInPlay, 3);
+    EXPECT_GE(t.play().moveDelay, 0.0f);
+    EXPECT_LE(t.play().ballAge, 45);
+}
+
+// Two trains meeting head to head on row 12, A selected and moving first.
+void setUpHeadOn(PlayGame& t) {
+    t.play().trainsInPlay = 2;
+    TrainState& a = t.mover(1);
+    a.headRow = 12, a.headCol = 40, a.heading = 1;
+    a.headCellRow = 12, a.headCellCol = 40;
+    TrainState& b = t.mover(2);
+    b.launched = 1;
+    b.headRow = 12, b.headCol = 41, b.heading = 5;
+    b.headCellRow = 12, b.headCellCol = 41;
+    t.play().currentMover = 2;  // the rotation hands the first step to A
+    t.play().bonusPoints = 30;
+}
+
+TEST(Crash, ShowsTheDiamondsAndTheScoreWhileWaitingForAKey) {
+    PlayGame t;
+    setUpHeadOn(t);
+    EXPECT_THROW(playLoop(t.game), ScriptEnded);  // no key for the crash wait
+    const Screen& shown = t.display.shown;
+    EXPECT_EQ(rowText(shown, 12, 4, 76), testing::fromCp437(std::string(73, '\xF8')));
+    EXPECT_EQ(rowText(shown, 24, 40, 53), " SCORE =    30");
+}
+
+TEST(Crash, AKeyStartsANewGameWithTrainAAloneOnAFreshScreen) {
+    PlayGame t({"═══════"}, "abc", "de");
+    setUpHeadOn(t);
+    t.play().moveDelay = 0.35f;
+    t.play().scoreTick = 5;
+    t.display.type("k");
+    t.display.pollBudget = 0;
+    const double before = t.clock.monotonic;
+    EXPECT_THROW(playLoop(t.game), ScriptEnded);
+    EXPECT_EQ(t.play().trainsInPlay, 1);
+    EXPECT_EQ(t.play().bonusPoints, 0);
+    EXPECT_EQ(t.play().score, 0);
+    EXPECT_GT(t.play().playStartTime, before);
+    EXPECT_FLOAT_EQ(t.play().moveDelay, 0.35f) << "the pace carries over";
+    EXPECT_EQ(t.play().scoreTick, 7) << "the crash step and one step of the new game";
+    EXPECT_EQ(t.mover(2).launched, 0);
+    // The new game's first step: train A's locomotive one cell on from its line-up.
+    EXPECT_EQ(t.row(1, 1, 8), "·cba►══·");
+    EXPECT_EQ(t.row(12, 1, 79), testing::fromCp437(std::string(79, '\xFA')));
+    EXPECT_EQ(t.row(24, 40, 69), std::string(30, ' '));
+}
+
+TEST(KnockOff, StruckTrainIsRelaunchedAtTheNextPollAndThatKeyIsLost) {
+    PlayGame t({}, "a", "de");
+    t.play().trainsInPlay = 2;
+    TrainState& a = t.mover(1);
+    a.headRow = 5, a.headCol = 10, a.heading = 1;
+    a.headCellRow = 5, a.headCellCol = 10;
+    t.game.movers.slot(1) = CarCell{5, 9, 1};
+    TrainState& b = t.mover(2);
+    b.launched = 1;
+    b.headRow = 3, b.headCol = 11, b.heading = 7;
+    b.headCellRow = 3, b.headCellCol = 11;
+    t.game.movers.slot(8) = CarCell{4, 11, 7};
+    t.game.movers.slot(9) = CarCell{5, 11, 7};
+    t.play().currentMover = 2;
+    t.display.type("F");
+    t.display.pollBudget = 0;
+
+    EXPECT_THROW(playLoop(t.game), ScriptEnded);
+    EXPECT_EQ(t.play().bonusPoints, 50);
+    EXPECT_EQ(t.mover(2).launched, 1);
+    EXPECT_EQ(t.mover(2).knockedOff, 0);
+    EXPECT_EQ(t.play().relaunchPending, 0);
+    EXPECT_EQ(t.mover(1).stepsPerCycle, 1) << "the F typed meanwhile is lost";
+    EXPECT_EQ(t.play().moveCount, 2) << "one step after the knock-off, one after the relaunch";
+    EXPECT_EQ(t.mover(1).headCol, 12);
+    EXPECT_EQ(t.row(1, 1, 3), "ed►") << "train B back at the start";
+    EXPECT_EQ(t.row(3, 11, 11), "·");
+    EXPECT_EQ(t.row(4, 11, 11), "·");
+}
+
+TEST(StartPlay, ChooserQuitReturnsAtOnce) {
+    PlayGame t;
+    t.dir.write("TINY.TRK", std::string(23 * 79, '\xCD'));
+    t.display.type("Q\r");
+    startPlay(t.game);
+    EXPECT_EQ(t.game.shell.chooserQuit, 0);
+}
+
+TEST(StartPlay, MissingLayoutBringsTheChooserBackAndPlayNeverCreatesOne) {
+    PlayGame t;
+    t.dir.write("TINY.TRK", std::string(23 * 79, '\xCD'));
+    t.dir.write("TINY.RT", " .25\r\n");
+    t.dir.write("TINY.SW2", "");
+    t.display.type("NOPE\rTINY\r");
+    t.display.pollBudget = 2;
+    t.play().moveDelay = 0.5f;
+    EXPECT_THROW(startPlay(t.game), ScriptEnded);
+    EXPECT_FALSE(t.dir.exists("NOPE.TRK"));
+    EXPECT_EQ(t.game.layout.layoutName, "TINY");
+    EXPECT_FLOAT_EQ(t.game.layout.routeFactor, 0.25f);
+    EXPECT_FLOAT_EQ(t.play().moveDelay, 0.2f);
+    EXPECT_EQ(t.game.layout.code(10, 10), 205);
+    EXPECT_EQ(t.play().moveCount, 3);
+    EXPECT_EQ(t.row(1, 1, 8), "···cba►═") << "three steps from the line-up";
+    EXPECT_EQ(t.row(10, 1, 3), "═══");
+}
+
+}  // namespace
+}  // namespace zimbrook

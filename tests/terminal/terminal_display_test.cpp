@@ -24,11 +24,11 @@ TEST(TerminalKeys, FunctionKeysBecomeDosBytes) {
     };
     using namespace std::string_literals;
     const Case cases[] = {
-        {KEY_UP, "\0\x48"s},      {KEY_DOWN, "\0\x50"s},  {KEY_LEFT, "\0\x4b"s},
-        {KEY_RIGHT, "\0\x4d"s},   {KEY_F(1), "\0\x3b"s},  {KEY_F(4), "\0\x3e"s},
-        {KEY_F(10), "\0\x44"s},   {KEY_DC, "\0\x53"s},    {KEY_HOME, "\0\x47"s},
-        {KEY_END, "\0\x4f"s},     {KEY_PPAGE, "\0\x49"s}, {KEY_NPAGE, "\0\x51"s},
-        {KEY_BACKSPACE, "\b"},    {KEY_ENTER, "\r"},      {KEY_F(11), ""},
+        {KEY_UP, "\0\x48"s},    {KEY_DOWN, "\0\x50"s},  {KEY_LEFT, "\0\x4b"s},
+        {KEY_RIGHT, "\0\x4d"s}, {KEY_F(1), "\0\x3b"s},  {KEY_F(4), "\0\x3e"s},
+        {KEY_F(10), "\0\x44"s}, {KEY_DC, "\0\x53"s},    {KEY_HOME, "\0\x47"s},
+        {KEY_END, "\0\x4f"s},   {KEY_PPAGE, "\0\x49"s}, {KEY_NPAGE, "\0\x51"s},
+        {KEY_BACKSPACE, "\b"},  {KEY_ENTER, "\r"},      {KEY_F(11), ""},
         {KEY_MOUSE, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(keyBytesForKeyCode(c.keyCode), c.bytes) << c.keyCode;
@@ -40,10 +40,9 @@ TEST(TerminalKeys, TypedCharactersBecomeCp437Codes) {
         std::string bytes;
     };
     const Case cases[] = {
-        {U'a', "a"},       {U'Q', "Q"},       {U'~', "~"},       {10, "\r"},
-        {13, "\r"},        {8, "\b"},         {127, "\b"},       {25, "\x19"},
-        {27, "\x1b"},      {0, ""},           {U'é', "\x82"},    {U'░', "\xb0"},
-        {U'£', "\x9c"},    {U'\u20ac', ""},   {U'\u4e2d', ""},
+        {U'a', "a"},    {U'Q', "Q"},    {U'~', "~"},    {10, "\r"},      {13, "\r"},
+        {8, "\b"},      {127, "\b"},    {25, "\x19"},   {27, "\x1b"},    {0, ""},
+        {U'é', "\x82"}, {U'░', "\xb0"}, {U'£', "\x9c"}, {U'\u20ac', ""}, {U'\u4e2d', ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keyBytesForChar(c.ch), c.bytes) << static_cast<unsigned>(c.ch);
@@ -59,7 +58,7 @@ TEST(TerminalColours, DosOrderIsMappedToCursesOrder) {
 
 // Sets an environment variable for the scope.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = getenv(name)) old_ = old;
         setenv(name, value, 1);
@@ -72,7 +71,7 @@ public:
         }
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };

@@ -1,0 +1,147 @@
+// Engine steps per second headless with no pause: three trains and the ball, look-ahead and
+// step for each mover in turn, on the KORVA layout and on a fixture loop.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "engine/engine_fixture.h"
+#include "engine/motion_step.h"
+#include "engine/train_body.h"
+#include "layouts/charting.h"
+#include "layouts/layout_file.h"
+#include "platform/files.h"
+#include "play/collision.h"
+#include "play/game_reset.h"
+
+namespace {
+
+using zimbrook::Game;
+using zimbrook::testing::EngineGame;
+
+// Throws the ball from the selected train's head as the throw key does, or from a fixed cell
+// (row > 0) over open ground. The landing blasts track, so every throw restores the layout.
+void throwBall(Game& game, const std::array<std::string, 25>& rows, int row, int col) {
+    game.layout.layoutRows = rows;
+    zimbrook::TrainState& ball = game.movers[zimbrook::ballMover];
+    const zimbrook::TrainState& from = game.movers[game.play.selectedTrain];
+    ball.headRow = row > 0 ? row : from.headRow;
+    ball.headCol = row > 0 ? col : from.headCol;
+    ball.heading = row > 0 ? 1 : from.heading >= 1 && from.heading <= 8 ? from.heading : 1;
+    ball.locoGlyph.assign(1, char(15));
+    game.play.ballInFlight = 1;
+    game.play.ballAge = 0;
+}
+
+// One mover's step as the play loop makes it. A crash would wait for a key, so a game that
+// reaches one starts again here instead (not counted as a step).
+bool stepMover(Game& game, int i, const std::array<std::string, 25>& rows, bool relaunch) {
+    game.play.currentMover = i;
+    zimbrook::lookAhead(game);
+    if (game.play.collisionResult == 1) {
+        zimbrook::resetGame(game);
+        game.layout.layoutRows = rows;
+        game.play.moveDelay = 0;
+        if (relaunch) {
+            zimbrook::lineUpCars(game, 1);
+            zimbrook::placeTrain(game, 1);
+        }
+        return false;
+    }
+    zimbrook::stepTrain(game);
+    return true;
+}
+
+void runSteps(benchmark::State& state, EngineGame& g, bool staggeredLaunch, int ballRow = 0,
+              int ballCol = 0) {
+    Game& game = g.game;
+    const auto rows = game.layout.layoutRows;
+    std::int64_t steps = 0, moves = 0, restarts = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        if (staggeredLaunch && game.play.trainsInPlay < 3 &&
+            game.play.moveCount > 30 * game.play.trainsInPlay) {
+            const int t = game.play.trainsInPlay + 1;
+            zimbrook::lineUpCars(game, t);
+            zimbrook::placeTrain(game, t);
+            game.play.trainsInPlay = t;
+        }
+        if (game.play.ballInFlight == 0) throwBall(game, rows, ballRow, ballCol);
+        turn = turn % 4 + 1;
+        const int i = turn == 4 ? (game.play.ballInFlight ? 4 : 1)
+                                : (turn <= game.play.trainsInPlay ? turn : 1);
+        const float before = game.play.moveCount;
+        if (!stepMover(game, i, rows, staggeredLaunch)) {
+            ++restarts;
+            continue;
+        }
+        ++steps;
+        if (game.play.moveCount != before) ++moves;
+    }
+    // Steps that moved a mover on (refused steps are cheaper and would flatter the figure).
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+    state.counters["moves/s"] =
+        benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+    state.counters["restarts"] = static_cast<double>(restarts);
+}
+
+void BM_EngineStepsKorva(benchmark::State& state) {
+    EngineGame g;
+    const std::filesystem::path data =
+        std::filesystem::path(ZIMBROOK_SOURCE_DIR) / "data" / "KORVA.TRK";
+    if (!std::filesystem::exists(data)) {
+        state.SkipWithError("data/KORVA.TRK is not there");
+        return;
+    }
+    g.copyDefaultData();
+    g.setCars(1, "abcdefg");
+    g.setCars(2, "hij");
+    g.setCars(3, "klmno");
+    g.game.layout.layoutName = "KORVA";
+    zimbrook::openLayoutFile(g.game);
+    zimbrook::loadLayoutRows(g.game);
+    g.game.files.closeAll();
+    zimbrook::loadSwitchFiles(g.game);
+    zimbrook::resetGame(g.game);
+    zimbrook::setPlayStartValues(g.game);
+    g.game.play.moveDelay = 0;
+    g.game.play.randomSteering = 1;
+    g.show();
+    zimbrook::lineUpCars(g.game, 1);
+    zimbrook::placeTrain(g.game, 1);
+    runSteps(state, g, true);
+}
+BENCHMARK(BM_EngineStepsKorva);
+
+// A loop round the layout with corners and bridges; the trains chase each other round it
+// and the ball flies over the open ground inside.
+void BM_EngineStepsLoop(benchmark::State& state) {
+    EngineGame g;
+    zimbrook::Layout& layout = g.game.layout;
+    for (int c = 3; c <= 77; ++c) {
+        layout.setCode(2, c, c % 10 == 0 ? 19 : 205);
+        layout.setCode(22, c, c % 10 == 5 ? 19 : 205);
+    }
+    for (int r = 3; r <= 21; ++r) {
+        layout.setCode(r, 2, r % 7 == 0 ? 61 : 186);
+        layout.setCode(r, 78, r % 7 == 3 ? 61 : 186);
+    }
+    layout.setCode(2, 2, 201);
+    layout.setCode(2, 78, 187);
+    layout.setCode(22, 78, 188);
+    layout.setCode(22, 2, 200);
+    g.show();
+    g.game.play.indicatorHidden = 0;
+    g.placeAt(1, 2, 12, 1);
+    g.placeAt(2, 2, 74, 1);
+    g.placeAt(3, 22, 40, 5);
+    g.game.play.trainsInPlay = 3;
+    runSteps(state, g, false, 12, 10);
+}
+BENCHMARK(BM_EngineStepsLoop);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,87 @@
+// Bad layouts in motion: every cell code at random, switch files that do not match, trains of
+// 0 to 7 cars. Play must go on without an out-of-range error.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine_fixture.h"
+#include "play/play_loop.h"
+
+namespace zimbrook::testing {
+namespace {
+
+constexpr std::uint8_t vocabulary[] = {
+    250, 250, 250, 205, 205, 186, 186, 47,  92, 201, 187, 188, 200, 206, 19,  61, 60, 62,  65, 86,
+    185, 204, 202, 203, 198, 181, 210, 208, 35, 42,  79,  64,  88,  37,  192, 0,  32, 255, 1,  127};
+
+void storm(unsigned seed, int steps) {
+    std::mt19937 rng(seed);
+    EngineGame g;
+    Game& game = g.game;
+    for (int r = 1; r <= layoutRowCount; ++r)
+        for (int c = 1; c <= layoutColCount; ++c) {
+            game.layout.setCode(r, c, vocabulary[rng() % std::size(vocabulary)]);
+            game.layout.switchGrid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] =
+                rng() % 3 == 0 ? static_cast<int>(rng() % 201) : 0;
+        }
+    for (int n = 0; n <= maxSwitches; ++n)
+        for (int b = 1; b <= 2; ++b)
+            game.layout.switchTable[static_cast<std::size_t>(b)][static_cast<std::size_t>(n)] =
+                static_cast<int>(rng() % 23) - 11;
+    const char* consists[] = {"", "a", "abc", "abcdefg"};
+    for (int t = 1; t <= 3; ++t) g.setCars(t, consists[rng() % 4]);
+    resetGame(game);
+    game.play.moveDelay = 0;
+    game.play.indicatorHidden = static_cast<int>(rng() % 2);
+    game.play.randomSteering = 1;
+    for (int k = 0; k < 4 * steps; ++k)
+        g.random.values.push_back(std::uniform_real_distribution<>(0, 1)(rng));
+    g.display.type(std::string(static_cast<std::size_t>(steps), ' '));  // a key for every crash
+    g.show();
+    lineUpCars(game, 1);
+
+    for (int k = 0; k < steps; ++k) {
+        PlayState& play = game.play;
+        if (play.trainsInPlay < 3 && k % 60 == 59) {
+            const int t = ++play.trainsInPlay;
+            lineUpCars(game, t);
+            placeTrain(game, t);
+        }
+        if (play.ballInFlight == 0 && k % 97 == 0) {
+            TrainState& ball = game.movers[ballMover];
+            const TrainState& from = game.movers[play.selectedTrain];
+            ball.headRow = from.headRow;
+            ball.headCol = from.headCol;
+            ball.heading = from.heading;
+            ball.locoGlyph = std::string(1, char(15));
+            play.ballInFlight = 1;
+            play.ballAge = 0;
+        }
+        if (k % 13 == 0) game.movers[play.selectedTrain].reverseRequested = 1;
+        chooseNextMover(game);
+        lookAhead(game);
+        stepTrain(game);
+        if (play.collisionResult == 1) {
+            play.collisionResult = 0;
+            lineUpCars(game, 1);
+        } else if (play.collisionResult == 2) {
+            play.collisionResult = 0;
+            lineUpCars(game, play.hitTrain);
+            placeTrain(game, play.hitTrain);
+            game.movers[play.hitTrain].knockedOff = 0;
+        }
+    }
+}
+
+TEST(Storm, RandomLayoutsAndSwitchDataNeverRaiseAnError) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        try {
+            storm(seed, 4000);
+        } catch (const GameError& e) {
+            ADD_FAILURE() << "seed " << seed << ": error " << e.number();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zimbrook::testing

@@ -93,6 +93,12 @@ constexpr std::array<CellAction, 28> actionsByKind() {
     return byKind;
 }
 constexpr std::array<CellAction, 28> actionOf = actionsByKind();
+constexpr bool everyKindHasAnAction() {
+    for (std::size_t k = 0; k < actionOf.size(); ++k)
+        if (static_cast<std::size_t>(actionOf[k].kind) != k) return false;
+    return true;
+}
+static_assert(everyKindHasAnAction(), "one cell action per kind");
 
 struct Note {
     int freq;

@@ -1,0 +1,154 @@
+// The default KORVA layout: its picture, a long run over it, and the shipped files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layouts/cells.h"
+#include "layouts/charting.h"
+#include "layouts/layout_fixture.h"
+
+namespace zimbrook::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path dataDir = fs::path(ZIMBROOK_SOURCE_DIR) / "data";
+const char* const shippedFiles[] = {"KORVA.TRK", "KORVA.SW1", "KORVA.SW2", "KORVA.RT"};
+
+std::vector<std::string> readPicture() {
+    std::ifstream in(dataDir / "korva_layout.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Charts the picture as the editor's F10 does and leaves the four files in t's directory.
+void chartPicture(TestGame& t) {
+    t.game.layout.layoutName = "KORVA";
+    showPicture(t, readPicture());
+    ASSERT_TRUE(chartSwitches(t.game));
+    openLayoutFile(t.game);
+    saveLayout(t.game);
+}
+
+TEST(Korva, PictureIsAFullLayoutWithEveryKindOfPiece) {
+    const std::vector<std::string> picture = readPicture();
+    ASSERT_EQ(picture.size(), 23u);
+    Layout layout;
+    for (std::size_t r = 0; r < picture.size(); ++r) {
+        const std::string codes = toCp437(picture[r]);
+        ASSERT_EQ(codes.size(), 79u) << "row " << r + 1;
+        EXPECT_EQ(codes.find('?'), std::string::npos) << "row " << r + 1;
+    }
+    setLayoutPicture(layout, picture);
+    // Trains are placed on row 1, columns 1-8, heading east.
+    for (int c = 1; c <= 9; ++c) EXPECT_EQ(layout.code(1, c), 205) << c;
+
+    std::set<CellKind> kinds;
+    std::set<std::uint8_t> switchCodes;
+    for (int r = 1; r <= 23; ++r) {
+        for (int c = 1; c <= 79; ++c) {
+            kinds.insert(kindOf(layout.code(r, c)));
+            if (isSwitchKind(layout.code(r, c))) switchCodes.insert(layout.code(r, c));
+        }
+    }
+    for (CellKind k :
+         {CellKind::bridgeNS, CellKind::bridgeEW, CellKind::flatCrossing, CellKind::reverserEW,
+          CellKind::reverserNS, CellKind::deflectLeft45, CellKind::endOfLine})
+        EXPECT_TRUE(kinds.count(k)) << int(k);
+    EXPECT_FALSE(kinds.count(CellKind::crashCell));
+    EXPECT_GE(switchCodes.size(), 4u);
+}
+
+// A train from the start stretch follows the turn rule, taking switches at random by the
+// charted exits, and turning about at reversers behind its cars as play does.
+TEST(Korva, TrainsRunForAsLongAsYouLikeInBothDirections) {
+    TestGame t;
+    chartPicture(t);
+    const Layout& layout = t.game.layout;
+    std::set<std::pair<int, int>> visited;
+    for (const int startHeading : {1, 5}) {
+        for (const int cars : {0, 3, 7}) {
+            for (unsigned seed = 1; seed <= 40; ++seed) {
+                std::mt19937 rng(seed);
+                int r = 1, c = 8, h = startHeading;
+                for (int step = 0; step < 3000; ++step) {
+                    const int nr = (r + rowChange(h) + 22) % 23 + 1;
+                    const int nc = (c + colChange(h) + 78) % 79 + 1;
+                    const std::uint8_t code = layout.code(nr, nc);
+                    const Turn turn = turnRule(kindOf(code), h);
+                    ASSERT_NE(turn.kind, TurnKind::refused)
+                        << "at " << nr << "," << nc << " heading " << h << " seed " << seed;
+                    ASSERT_NE(turn.kind, TurnKind::stop) << nr << "," << nc;
+                    ASSERT_NE(turn.kind, TurnKind::crash) << nr << "," << nc;
+                    if (turn.kind == TurnKind::newHeading && turn.reversing) {
+                        const int jr = r - rowChange(h) * (1 + cars);
+                        const int jc = c - colChange(h) * (1 + cars);
+                        if (jr >= 1 && jr <= 23 && jc >= 1 && jc <= 79) r = jr, c = jc;
+                        h = turn.heading;
+                        continue;
+                    }
+                    if (turn.kind == TurnKind::switchExit) {
+                        const int n = layout.switchNumber(nr, nc);
+                        ASSERT_GT(n, 0);
+                        h = layout.switchExit(1 + int(rng() % 2), n);
+                    } else if (turn.kind == TurnKind::newHeading) {
+                        h = turn.heading;
+                    }
+                    r = nr, c = nc;
+                    visited.insert({r, c});
+                }
+            }
+        }
+    }
+    // Every piece of track is used, apart from the display siding on row 23.
+    int unused = 0;
+    for (int r = 1; r <= 22; ++r)
+        for (int c = 1; c <= 79; ++c)
+            if (layout.code(r, c) != openGround && !visited.count({r, c})) ++unused;
+    EXPECT_EQ(unused, 0);
+}
+
+TEST(Korva, ShippedFilesAreThePictureCharted) {
+    TestGame t;
+    chartPicture(t);
+    if (const char* regenerate = std::getenv("ZIMBROOK_REGENERATE");
+        regenerate && *regenerate == '1')
+        for (const char* name : shippedFiles)
+            fs::copy_file(t.dir.path() / name, dataDir / name,
+                          fs::copy_options::overwrite_existing);
+    for (const char* name : shippedFiles) {
+        std::ifstream in(dataDir / name, std::ios::binary);
+        ASSERT_TRUE(in) << name << " missing; run with ZIMBROOK_REGENERATE=1";
+        std::ostringstream shipped;
+        shipped << in.rdbuf();
+        EXPECT_TRUE(shipped.str() == t.dir.read(name)) << name << " differs from the picture";
+    }
+}
+
+TEST(Korva, ShippedFilesLoadForPlay) {
+    TestGame t;
+    chartPicture(t);
+    const Layout charted = t.game.layout;
+    TestGame g;
+    g.copyDefaultData();
+    readRouteFactor(g.game);
+    openLayoutFile(g.game);
+    loadLayoutRows(g.game);
+    loadSwitchFiles(g.game);
+    EXPECT_EQ(g.game.layout.layoutChanged, 0);
+    EXPECT_EQ(g.game.layout.layoutRows, charted.layoutRows);
+    EXPECT_EQ(g.game.layout.switchGrid, charted.switchGrid);
+    EXPECT_EQ(g.game.layout.switchTable, charted.switchTable);
+    EXPECT_NEAR(g.game.layout.routeFactor, charted.routeFactor, 1e-6);
+}
+
+}  // namespace
+}  // namespace zimbrook::testing

@@ -47,11 +47,15 @@ void ballStep(Game& game) {
     Console& console = game.console;
     game.normalColours();
     drawCode(game, mover.headRow, mover.headCol, mover.prevCellCode);
-    ++play.ballAge;
-    if (game.movers.ballLanding == 1) ballLands(game);
-    if (play.ballAge > ballLifetime) {
-        play.ballAge = -1;  // the flight ends at this step
-        return;
+    // The flight's age belongs to the ball alone: a train without cars also takes this
+    // step, and counting its steps would cut a flight short and hide the train every 41st.
+    if (play.currentMover == ballMover) {
+        ++play.ballAge;
+        if (game.movers.ballLanding == 1) ballLands(game);
+        if (play.ballAge > ballLifetime) {
+            play.ballAge = -1;  // the flight ends at this step
+            return;
+        }
     }
     if (mover.headHidden != 0) return;
     const int sel = play.selectedTrain;

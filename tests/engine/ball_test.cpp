@@ -160,6 +160,23 @@ TEST(BallLanding, FlashesAndPausesInTheSelectedTrainsColours) {
     EXPECT_EQ(t.game.movers.ballLanding, 0);
 }
 
+TEST(BallStep, ATrainWithoutCarsNeitherAgesNorEndsTheBallsFlight) {
+    PlayGame t({}, "");
+    t.play().trainsInPlay = 1;
+    t.play().ballInFlight = 1;
+    t.play().ballAge = 5;
+    for (int step = 0; step < 60; ++step) {
+        t.play().currentMover = 1;
+        lookAhead(t.game);
+        const std::size_t before = t.speaker.tones.size();
+        stepTrain(t.game);
+        EXPECT_TRUE(drewBall(t.speaker.tones, before)) << "train A drawn at step " << step;
+    }
+    EXPECT_EQ(t.play().ballAge, 5);
+    EXPECT_EQ(t.play().ballInFlight, 1);
+    EXPECT_EQ(t.play().moveCount, 60);
+}
+
 // Train B of three cars standing on row 5, heading east, its head at column 14.
 void placeTrainB(PlayGame& t) {
     t.play().trainsInPlay = 2;

@@ -84,10 +84,27 @@ constexpr std::array<TurnRow, 28> turnTable{{
 }};
 // clang-format on
 
+constexpr std::size_t kindCount = static_cast<std::size_t>(K::inertMark) + 1;
+
+// The turn table's row of every kind, so that a step looks its row up directly.
+constexpr std::array<std::size_t, kindCount> buildTurnIndex() {
+    std::array<std::size_t, kindCount> index{};
+    index.fill(turnTable.size());
+    for (std::size_t i = 0; i < turnTable.size(); ++i)
+        index[static_cast<std::size_t>(turnTable[i].kind)] = i;
+    return index;
+}
+constexpr std::array<std::size_t, kindCount> turnIndex = buildTurnIndex();
+
+constexpr bool everyKindHasATurnRow() {
+    for (std::size_t i : turnIndex)
+        if (i >= turnTable.size()) return false;
+    return true;
+}
+static_assert(everyKindHasATurnRow());
+
 constexpr const TurnRow& turnRowOf(CellKind kind) {
-    for (const TurnRow& row : turnTable)
-        if (row.kind == kind) return row;
-    return turnTable[0];
+    return turnTable[turnIndex[static_cast<std::size_t>(kind)]];
 }
 
 constexpr bool hasRefusal(const TurnRow& row) {

@@ -125,7 +125,7 @@ TEST_F(LayoutFile, SavingANewLayoutGivesTwentyThreeFullRecords) {
     saveLayout(t.game);
     std::string expected;
     for (int r = 1; r <= 23; ++r) expected += openRow();
-    EXPECT_EQ(t.dir.read("T.TRK"), expected);
+    EXPECT_TRUE(t.dir.read("T.TRK") == expected);
 }
 
 TEST_F(LayoutFile, DrawLayoutShowsRowsOneToTwentyThreeAndHidesTheCursor) {

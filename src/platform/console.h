@@ -36,6 +36,11 @@ class Console {
     // column 1 of the next row; past row 25 the screen scrolls.
     void print(std::string_view codes);
     void print(char code) { print(std::string_view(&code, 1)); }
+    // locate, then print: the way nearly every screen writes its texts.
+    void printAt(int row, int col, std::string_view codes) {
+        locate(row, col);
+        print(codes);
+    }
     // Column 1 of the next row; on row 25 the screen scrolls up one row.
     void newLine();
     // The next 14-column print zone (1, 15, 29, ...), or a new line when it would not fit.

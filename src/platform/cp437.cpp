@@ -93,4 +93,27 @@ char asciiStandIn(std::uint8_t code) {
     return standIns[code];
 }
 
+void appendUtf8(char32_t ch, std::string& out) {
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | ((ch >> 12) & 0x0F));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+char32_t decodeUtf8(std::string_view text, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    if (lead < 0x80) return lead;
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    char32_t ch = lead & (0x3F >> extra);
+    while (extra-- > 0 && i < text.size())
+        ch = (ch << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    return ch;
+}
+
 }  // namespace zimbrook

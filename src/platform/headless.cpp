@@ -39,23 +39,6 @@ std::string key(std::uint8_t scanCode) {
     return std::string(1, '\0') + static_cast<char>(scanCode);
 }
 
-namespace {
-
-void appendUtf8(char32_t ch, std::string& out) {
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
-
-}  // namespace
-
 std::string rowText(const Screen& screen, int row, int firstCol, int lastCol) {
     std::string out;
     for (int c = firstCol; c <= lastCol; ++c)

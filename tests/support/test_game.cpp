@@ -63,38 +63,10 @@ void TestGame::copyDefaultData() const {
     }
 }
 
-namespace {
-
-// Decodes one UTF-8 character at text[i], advancing i.
-char32_t decode(std::string_view text, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(text[i++]);
-    if (b < 0x80) return b;
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-    char32_t ch = b & (0x3F >> extra);
-    while (extra-- > 0 && i < text.size())
-        ch = (ch << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    return ch;
-}
-
-void encode(char32_t ch, std::string& out) {
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
-
-}  // namespace
-
 std::string toCp437(std::string_view utf8) {
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t ch = decode(utf8, i);
+        const char32_t ch = decodeUtf8(utf8, i);
         const auto code = unicodeToCp437(ch);
         out += static_cast<char>(code ? *code : '?');
     }
@@ -103,7 +75,7 @@ std::string toCp437(std::string_view utf8) {
 
 std::string fromCp437(std::string_view codes) {
     std::string out;
-    for (const char c : codes) encode(cp437ToUnicode[static_cast<unsigned char>(c)], out);
+    for (const char c : codes) appendUtf8(cp437ToUnicode[static_cast<unsigned char>(c)], out);
     return out;
 }
 

@@ -106,8 +106,7 @@ void colourMenu(Game& game) {
             console.print(std::string(6, static_cast<char>(fullBlock)));
         }
         game.normalColours();
-        console.locate(11, 15);
-        console.print("Q Or ESCAPE  Quit Color Menu       ");
+        console.printAt(11, 15, "Q Or ESCAPE  Quit Color Menu       ");
 
         int key = 0;
         for (;;) {
@@ -150,8 +149,7 @@ int colourPicker(Game& game, const std::string& title, std::uint8_t swatchChar, 
         console.setColours(tableEntry(s, 1, entry), tableEntry(s, 2, entry));
         console.print(title + "     ");
         game.normalColours();
-        console.locate(4, 15);
-        console.print("This Is The Current Selected Color:   ");
+        console.printAt(4, 15, "This Is The Current Selected Color:   ");
         console.setColours(picked, 0);
         console.print(std::string(5, static_cast<char>(swatchChar)));
 
@@ -168,15 +166,13 @@ int colourPicker(Game& game, const std::string& title, std::uint8_t swatchChar, 
             printHalf(game, colourRows.back().right, swatchChar, rightSwatches);
         }
         game.normalColours();
-        console.locate(row + 1, 15);
-        console.print("Q  Or ESC  To Quit This Menu");
+        console.printAt(row + 1, 15, "Q  Or ESC  To Quit This Menu");
 
         for (;;) {
             game.normalColours();
             console.locate(17, 1);
             console.hideCursor();
-            console.locate(17, 15);
-            console.print("What Color?  ");
+            console.printAt(17, 15, "What Color?  ");
             console.locate(17, 28);
             console.showCursor(CursorShape::line);
             std::string key = console.waitKey(1);

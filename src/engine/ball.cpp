@@ -19,8 +19,7 @@ bool onLayout(int row, int col) {
 // Draws one code at a layout cell; a cell off the layout (a slot never placed) shows nothing.
 void drawCode(Game& game, int row, int col, int code) {
     if (!onLayout(row, col)) return;
-    game.console.locate(row, col);
-    game.console.print(static_cast<char>(code));
+    game.console.printAt(row, col, static_cast<char>(code));
 }
 
 // The flash of one piece of a struck train: block, diamond, then the track under it again.
@@ -64,8 +63,7 @@ void ballStep(Game& game) {
     console.tone(1000, 0.1);
     console.tone(300, 1);
     if (onLayout(mover.nextRow, mover.nextCol)) {
-        console.locate(mover.nextRow, mover.nextCol);
-        console.print(mover.locoGlyph);
+        console.printAt(mover.nextRow, mover.nextCol, mover.locoGlyph);
     }
     game.normalColours();
 }

@@ -43,8 +43,8 @@ void setDiamondColours(Game& game, const Diamond& d) {
 void drawRun(Game& game, int row, int col, int count, std::uint8_t glyph) {
     if (count <= 0 || row < 1 || row > layoutRowCount || col < 1 || col > 80) return;
     if (count > 81 - col) count = 81 - col;
-    game.console.locate(row, col);
-    game.console.print(std::string(static_cast<std::size_t>(count), static_cast<char>(glyph)));
+    game.console.printAt(row, col,
+                         std::string(static_cast<std::size_t>(count), static_cast<char>(glyph)));
 }
 
 // A row above or below the centre, clipped at the edges.
@@ -110,8 +110,7 @@ void crashExplosion(Game& game) {
     console.waitKey(1);
     game.play.playStartTime = console.monotonicSeconds();
     game.normalColours();
-    console.locate(24, 40);
-    console.print(std::string(30, ' '));
+    console.printAt(24, 40, std::string(30, ' '));
     resetGame(game);
 }
 

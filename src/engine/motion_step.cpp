@@ -380,8 +380,7 @@ void stepTrain(Game& game) {
         mover.headCellCol = mover.nextCol;
         if (cars > 0 && mover.headHidden == 0) {
             game.trainColours(i);
-            game.console.locate(mover.nextRow, mover.nextCol);
-            game.console.print(mover.locoGlyph);
+            game.console.printAt(mover.nextRow, mover.nextCol, mover.locoGlyph);
             game.normalColours();
         }
         stepTone(game, mover);
@@ -466,8 +465,7 @@ int preventUTurn(int previous, int heading) {
 void markEnteredCell(Game& game, int i) {
     TrainState& mover = game.movers[i];
     game.console.setColours(game.settings.backgroundColour, game.settings.trackColour);
-    game.console.locate(mover.nextRow, mover.nextCol);
-    game.console.print(static_cast<char>(mover.nextCellCode));
+    game.console.printAt(mover.nextRow, mover.nextCol, static_cast<char>(mover.nextCellCode));
     game.normalColours();
     mover.markPending = 1;
     mover.markRow = mover.nextRow;
@@ -479,8 +477,7 @@ void clearMark(Game& game, int i) {
     TrainState& mover = game.movers[i];
     if (mover.markPending != 1) return;
     game.normalColours();
-    game.console.locate(mover.markRow, mover.markCol);
-    game.console.print(static_cast<char>(mover.markCode));
+    game.console.printAt(mover.markRow, mover.markCol, static_cast<char>(mover.markCode));
     mover.markPending = 0;
 }
 

@@ -10,8 +10,7 @@ namespace zimbrook {
 namespace {
 
 void drawCode(Game& game, int row, int col, int code) {
-    game.console.locate(row, col);
-    game.console.print(static_cast<char>(code));
+    game.console.printAt(row, col, static_cast<char>(code));
 }
 
 int& trail(TrainState& mover, int k) {
@@ -74,9 +73,9 @@ void placeTrain(Game& game, int t) {
         for (int s = firstSlot(t); s < firstSlot(t) + maxCars; ++s) {
             const CarCell& car = game.movers.slot(s);
             if (car.row <= 0 || car.col <= 0) continue;
-            game.console.locate(car.row, car.col);
-            game.console.print(game.roster.trainCars[static_cast<std::size_t>(t)]
-                                                    [static_cast<std::size_t>(glyph)]);
+            game.console.printAt(car.row, car.col,
+                                 game.roster.trainCars[static_cast<std::size_t>(t)]
+                                                      [static_cast<std::size_t>(glyph)]);
             ++glyph;
         }
     }
@@ -115,8 +114,8 @@ void advanceCars(Game& game, int i) {
             game.trainColours(i);
             trainColoursSet = true;
         }
-        game.console.locate(car.row, car.col);
-        game.console.print(glyphs[static_cast<std::size_t>(mover.carPaintIndex)]);
+        game.console.printAt(car.row, car.col,
+                             glyphs[static_cast<std::size_t>(mover.carPaintIndex)]);
     }
 
     clearFinishedStretch(mover, cars, 1, mover.hideFirstCol, mover.hideLastCol);

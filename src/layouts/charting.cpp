@@ -46,8 +46,7 @@ void openGridFile(Game& game) {
 void refuseTooManySwitches(Game& game) {
     saveStatusRow(game);
     game.highlightColours();
-    game.console.locate(23, 26);
-    game.console.print("*** 200 SWITCHES AT MOST ***");
+    game.console.printAt(23, 26, "*** 200 SWITCHES AT MOST ***");
     game.normalColours();
     game.editor.promptPending = 1;
 }
@@ -113,9 +112,9 @@ bool chartSwitches(Game& game) {
         layout.layoutRows[static_cast<std::size_t>(r)] = std::move(rowText);
 
         editor.chartPercent = static_cast<int>(std::lround(100.0 * r / layoutRowCount)) - 4;
-        game.console.locate(23, 20);
-        game.console.print("CHARTING SWITCHES " + printedNumber(float(editor.chartPercent)) +
-                           "% REMAINING ");
+        game.console.printAt(
+            23, 20,
+            "CHARTING SWITCHES " + printedNumber(float(editor.chartPercent)) + "% REMAINING ");
     }
     game.files.closeFile(gridFileNo);
 

@@ -54,8 +54,7 @@ EditorKey readEditorKey(Game& game) {
 }
 
 void writeRow(Game& game, int r, const std::string& codes) {
-    game.console.locate(r, 1);
-    game.console.print(codes);
+    game.console.printAt(r, 1, codes);
 }
 
 void deleteAtCursor(Game& game) {
@@ -79,8 +78,7 @@ void deleteToLeft(Game& game) {
 
 void placeCode(Game& game, std::uint8_t code) {
     EditorState& ed = game.editor;
-    game.console.locate(ed.cursorRow, ed.cursorCol);
-    game.console.print(static_cast<char>(code));
+    game.console.printAt(ed.cursorRow, ed.cursorCol, static_cast<char>(code));
     if (ed.cursorCol < layoutColCount) ++ed.cursorCol;
 }
 
@@ -94,8 +92,7 @@ void redrawAsLoaded(Game& game) {
 
 void leaveWith(Game& game, int row, int col, const char* text) {
     game.console.clearScreen();
-    game.console.locate(row, col);
-    game.console.print(text);
+    game.console.printAt(row, col, text);
 }
 
 // F10: true when the editor is done; false when charting refused and editing goes on.
@@ -224,8 +221,7 @@ void saveStatusRow(Game& game) {
 char abandonPrompt(Game& game, const std::function<void()>& refreshScore) {
     saveStatusRow(game);
     game.highlightColours();
-    game.console.locate(23, 29);
-    game.console.print(" Abandon This Session?  Y or N ");
+    game.console.printAt(23, 29, " Abandon This Session?  Y or N ");
     game.normalColours();
     game.console.hideCursor();
     game.editor.promptPending = 1;

@@ -12,11 +12,6 @@ namespace {
 constexpr int layoutFileNo = 1;
 constexpr char fieldMark = char(176);
 
-void printAt(Game& game, int row, int col, std::string_view text) {
-    game.console.locate(row, col);
-    game.console.print(text);
-}
-
 // The first failing name check's message, or nothing when the name may be used.
 const char* nameProblem(const std::string& name) {
     struct Check {
@@ -87,32 +82,32 @@ void drawLayout(Game& game) {
 void chooseTrackFile(Game& game) {
     Console& console = game.console;
     console.clearScreen();
-    printAt(game, 2, 15, "Your Track Files Are:");
+    game.console.printAt(2, 15, "Your Track Files Are:");
     console.locate(4, 1);
     game.files.listFiles(console, "*.TRK");
 
     if (game.shell.fileStatus == 2) {
         game.highlightColours();
-        printAt(game, 15, 10, " THAT FILE NOT FOUND ");
+        game.console.printAt(15, 10, " THAT FILE NOT FOUND ");
         game.normalColours();
     }
     game.shell.fileStatus = 0;
-    printAt(game, 16, 10, "Type The Track File To Load Or  Q  To Quit");
+    game.console.printAt(16, 10, "Type The Track File To Load Or  Q  To Quit");
 
     for (;;) {
-        printAt(game, 18, 10, std::string(8, fieldMark));
+        game.console.printAt(18, 10, std::string(8, fieldMark));
         console.locate(18, 10);
         console.showCursor(CursorShape::block);
         const std::string text = console.readLine();
         game.layout.layoutName = text;
-        printAt(game, 15, 10, std::string(25, ' '));
+        game.console.printAt(15, 10, std::string(25, ' '));
         if (isQuitText(text)) {
             game.shell.chooserQuit = 1;
             return;
         }
         const char* problem = nameProblem(text);
         if (problem == nullptr) break;
-        printAt(game, 17, 10, problem);
+        game.console.printAt(17, 10, problem);
     }
     game.shell.chooserQuit = 0;
 }

@@ -41,6 +41,10 @@ class Console {
         locate(row, col);
         print(codes);
     }
+    void printAt(int row, int col, char code) {
+        locate(row, col);
+        print(code);
+    }
     // Column 1 of the next row; on row 25 the screen scrolls up one row.
     void newLine();
     // The next 14-column print zone (1, 15, 29, ...), or a new line when it would not fit.

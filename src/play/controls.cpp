@@ -92,10 +92,8 @@ KeyOutcome abandon(Game& game) {
         return KeyOutcome::endRun;
     }
     game.normalColours();
-    game.console.locate(24, 40);
-    game.console.print(std::string(30, ' '));
-    game.console.locate(23, 1);
-    game.console.print(game.editor.statusRowBackup);
+    game.console.printAt(24, 40, std::string(30, ' '));
+    game.console.printAt(23, 1, game.editor.statusRowBackup);
     return KeyOutcome::nextStep;
 }
 
@@ -107,8 +105,7 @@ void toggleIndicator(Game& game) {
     }
     play.indicatorHidden = 1;
     game.normalColours();
-    game.console.locate(24, 1);
-    game.console.print(std::string(8, ' '));
+    game.console.printAt(24, 1, std::string(8, ' '));
 }
 
 void toggleRandomSteering(Game& game) {

@@ -25,15 +25,10 @@ std::string upper(std::string s) {
     return s;
 }
 
-void printAt(Console& console, int row, int col, std::string_view text) {
-    console.locate(row, col);
-    console.print(text);
-}
-
 // Puts the tall block cursor at the start of a field and takes a line there.
 std::string readField(Console& console, int row, int col, std::string_view field) {
     console.hideCursor();
-    printAt(console, row, col, field);
+    console.printAt(row, col, field);
     console.locate(row, col);
     console.showCursor(CursorShape::block);
     return console.readLine();
@@ -41,7 +36,7 @@ std::string readField(Console& console, int row, int col, std::string_view field
 
 void warn(Game& game, int row, int col, std::string_view text) {
     game.highlightColours();
-    printAt(game.console, row, col, text);
+    game.console.printAt(row, col, text);
     game.normalColours();
 }
 
@@ -67,8 +62,8 @@ const std::string carsField = std::string(maxCars, fieldChar) + "     ";
 const std::string blanks50(50, ' ');
 
 void showCurrentTrain(Game& game, std::string_view label) {
-    printAt(game.console, 16, 5, blanks50);
-    printAt(game.console, 16, 5, std::string(label) + game.carEditor.editedConsist);
+    game.console.printAt(16, 5, blanks50);
+    game.console.printAt(16, 5, std::string(label) + game.carEditor.editedConsist);
 }
 
 // Asks for the cars until an acceptable entry (at most seven) is made. Returns false when
@@ -77,7 +72,7 @@ bool askCars(Game& game, std::string_view label, const std::string* fallback) {
     auto& ed = game.carEditor;
     for (;;) {
         ed.editedConsist = readField(game.console, 17, 5, carsField);
-        printAt(game.console, 16, 5, blanks50);
+        game.console.printAt(16, 5, blanks50);
         if (ed.editedConsist.empty()) {
             if (fallback == nullptr) return false;
             ed.editedConsist = *fallback;
@@ -92,7 +87,7 @@ void editExistingTrain(Game& game) {
     auto& ed = game.carEditor;
     const std::string stored = ed.carFileLine;
     ed.editedConsist = stored;
-    printAt(game.console, 15, 5, "You May Edit This Train - Press ENTER When Done      ");
+    game.console.printAt(15, 5, "You May Edit This Train - Press ENTER When Done      ");
     constexpr std::string_view label = "Current Train: ";
     showCurrentTrain(game, label);
     if (askCars(game, label, &stored)) writeTrainFile(game, ed.enteredTrainName, ed.editedConsist);
@@ -101,15 +96,15 @@ void editExistingTrain(Game& game) {
 void createNewTrain(Game& game) {
     auto& ed = game.carEditor;
     ed.editedConsist.clear();
-    printAt(game.console, 15, 5,
-            "You May Create A New Train Called " + ed.enteredTrainName + std::string(14, ' '));
+    game.console.printAt(
+        15, 5, "You May Create A New Train Called " + ed.enteredTrainName + std::string(14, ' '));
     if (askCars(game, "Current Train:  ", nullptr))
         writeTrainFile(game, ed.enteredTrainName, ed.editedConsist);
 }
 
 void showTrainList(Game& game) {
     game.console.hideCursor();
-    printAt(game.console, 5, 25, "Your Trains Are:");
+    game.console.printAt(5, 25, "Your Trains Are:");
     game.console.locate(7, 1);
     game.files.listFiles(game.console, "*.CAR");
 }
@@ -119,19 +114,19 @@ constexpr std::array<std::string_view, 4> slotLabels{
 
 void drawSlotLabel(Game& game, int slot, bool highlighted) {
     const int row = 18 + slot;
-    printAt(game.console, row, 15, std::string(27, ' '));
+    game.console.printAt(row, 15, std::string(27, ' '));
     if (highlighted) game.highlightColours();
-    printAt(game.console, row, 15,
-            std::string(slotLabels[static_cast<std::size_t>(slot)]) +
-                game.roster.trainName[static_cast<std::size_t>(slot)]);
+    game.console.printAt(row, 15,
+                         std::string(slotLabels[static_cast<std::size_t>(slot)]) +
+                             game.roster.trainName[static_cast<std::size_t>(slot)]);
     game.normalColours();
 }
 
 void drawSlot(Game& game, int slot, bool highlighted) {
     drawSlotLabel(game, slot, highlighted);
-    printAt(game.console, 18 + slot, 44, std::string(8, ' '));
+    game.console.printAt(18 + slot, 44, std::string(8, ' '));
     game.trainColours(slot);
-    printAt(game.console, 18 + slot, 44, game.roster.trainConsist[static_cast<std::size_t>(slot)]);
+    game.console.printAt(18 + slot, 44, game.roster.trainConsist[static_cast<std::size_t>(slot)]);
     game.normalColours();
 }
 
@@ -142,12 +137,12 @@ void askSlots(Game& game) {
     for (int slot = ed.selectResumeSlot + 1; slot <= 3; ++slot) {
         ed.selectSlot = slot;
         status = 0;
-        printAt(game.console, 14, 15, "Q  When Done");
-        printAt(game.console, 15, 15, "Type The Name (Without '.CAR') Of Train No. ");
+        game.console.printAt(14, 15, "Q  When Done");
+        game.console.printAt(15, 15, "Type The Name (Without '.CAR') Of Train No. ");
         game.console.printNumber(static_cast<float>(slot));
         drawSlotLabel(game, slot, true);
         ed.enteredTrainName = readField(game.console, 17, 15, std::string(8, fieldChar));
-        printAt(game.console, 16, 15, std::string(40, ' '));
+        game.console.printAt(16, 15, std::string(40, ' '));
         const bool emptyEntry = ed.enteredTrainName.empty();
         readTrainFile(game, ed.enteredTrainName, slot);
         auto& name = game.roster.trainName[static_cast<std::size_t>(slot)];
@@ -169,10 +164,10 @@ void carEditorMenu(Game& game) {
         game.normalColours();
         console.clearScreen();
         console.hideCursor();
-        printAt(console, 5, 25, "Edit The Cars On Your Trains");
-        printAt(console, 7, 15, "C  Create A New Train Or Edit An Existing Train");
-        printAt(console, 8, 15, "S  Select Which Train Is First, Second & Third");
-        printAt(console, 9, 15, "Q  Or  ESC   To Quit");
+        console.printAt(5, 25, "Edit The Cars On Your Trains");
+        console.printAt(7, 15, "C  Create A New Train Or Edit An Existing Train");
+        console.printAt(8, 15, "S  Select Which Train Is First, Second & Third");
+        console.printAt(9, 15, "Q  Or  ESC   To Quit");
         for (;;) {
             console.locate(14, 12);
             console.showCursor(CursorShape::block);
@@ -200,8 +195,8 @@ void trainEditScreen(Game& game) {
         console.clearScreen();
         game.shell.fileStatus = 0;
         showTrainList(game);
-        printAt(console, 14, 5, "Press  Q  To Quit When Done");
-        printAt(console, 15, 5, "Type The Name (Without '.CAR') Of An Old OR New Train  ");
+        console.printAt(14, 5, "Press  Q  To Quit When Done");
+        console.printAt(15, 5, "Type The Name (Without '.CAR') Of An Old OR New Train  ");
         for (;;) {
             ed.enteredTrainName = readField(console, 17, 5, nameField);
             if (ed.enteredTrainName.empty()) return;
@@ -210,7 +205,7 @@ void trainEditScreen(Game& game) {
         }
         readTrainFile(game, ed.enteredTrainName);
         if (game.shell.fileStatus == 1) return;
-        printAt(console, 16, 34, std::string(20, ' '));
+        console.printAt(16, 34, std::string(20, ' '));
         if (game.shell.fileStatus == 0)
             editExistingTrain(game);
         else

@@ -106,12 +106,9 @@ bool askMonitorType(Game& game) {
     if (game.settings.monitorAsked) return true;
     game.settings.monitorAsked = true;
 
-    console.locate(2, 15);
-    console.print("Is Your Computer Equiped With A Color Monitor");
-    console.locate(4, 15);
-    console.print("Y  Yes, I Have A Color Monitor");
-    console.locate(5, 15);
-    console.print("N  No, I Don't Have A Color Monitor");
+    console.printAt(2, 15, "Is Your Computer Equiped With A Color Monitor");
+    console.printAt(4, 15, "Y  Yes, I Have A Color Monitor");
+    console.printAt(5, 15, "N  No, I Don't Have A Color Monitor");
 
     for (;;) {
         console.locate(7, 14);

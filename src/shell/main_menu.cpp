@@ -41,20 +41,13 @@ void drawMenu(Game& game) {
 
     console.clearScreen();
     console.hideCursor();
-    console.locate(2, 1);
-    console.print("  Zimbrook  -  a model railway for the text screen");
-    console.locate(6, 25);
-    console.print("Yardmoor Main Menu");
-    console.locate(8, 15);
-    console.print("C  Color Set Up");
-    console.locate(9, 15);
-    console.print("S  Screen Layout, Create Or Edit");
-    console.locate(10, 15);
-    console.print("E  Edit, Create Or Select Train Cars");
-    console.locate(11, 15);
-    console.print("P  Play Zimbrook");
-    console.locate(13, 15);
-    console.print("Q  Or ESC  To Quit");
+    console.printAt(2, 1, "  Zimbrook  -  a model railway for the text screen");
+    console.printAt(6, 25, "Yardmoor Main Menu");
+    console.printAt(8, 15, "C  Color Set Up");
+    console.printAt(9, 15, "S  Screen Layout, Create Or Edit");
+    console.printAt(10, 15, "E  Edit, Create Or Select Train Cars");
+    console.printAt(11, 15, "P  Play Zimbrook");
+    console.printAt(13, 15, "Q  Or ESC  To Quit");
 }
 
 // One key; an extended key's leading 0 is a key of no choice, so its scan code is read as

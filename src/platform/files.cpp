@@ -512,6 +512,10 @@ void Files::closeAll() {
     if (first) throw *first;
 }
 
+void Files::abandonAll() {
+    for (auto& slot : files_) slot.reset();
+}
+
 std::string Files::readFileLine(int fileNo) {
     OpenFile& f = open(fileNo);
     if (f.mode != FileMode::input) throw GameError(err::badFileMode);

@@ -52,6 +52,9 @@ class Files {
     // Closing a number that is not open is harmless; closing commits what was written.
     void closeFile(int fileNo);
     void closeAll();
+    // Drops every open file without committing what was written to it: after a failure the
+    // files keep their old contents whole, and every file number is free again.
+    void abandonAll();
     bool isOpen(int fileNo) const;
 
     // The next line without its line end (CRLF or LF), at most 255 characters; a longer

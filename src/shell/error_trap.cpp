@@ -42,6 +42,9 @@ void report(Game& game, int number) {
 // again, so the trap always ends and the caller goes on to redraw the menu.
 void errorTrap(Game& game, int number) {
     game.shell.errorNumber = number;
+    // What the failed operation had half written is dropped, and its file numbers are free:
+    // otherwise the next open of the same number would fail with error 55 for good.
+    game.files.abandonAll();
     try {
         report(game, number);
     } catch (const GameError&) {

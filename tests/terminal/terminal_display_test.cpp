@@ -236,6 +236,36 @@ TEST(TerminalDisplay, OnlyChangedCellsAreSent) {
     EXPECT_LT(five, 60u);
 }
 
+TEST(TerminalDisplay, TheCommonestColoursAreSentWithoutColourChanges) {
+    PtyDisplay t("xterm-256color");
+    Screen s;
+    for (int r = 1; r <= screenRows; ++r)
+        for (int c = 1; c <= screenCols; ++c) s.at(r, c) = {205, 15, 1};
+    t.display.present(s);
+    const std::size_t full = t.pty.received().size();
+    for (int c = 40; c < 45; ++c) s.at(12, c) = {'#', 15, 1};
+    t.display.present(s);
+    const std::string step = t.pty.received().substr(full);
+    EXPECT_NE(step.find("#####"), std::string::npos);
+    EXPECT_EQ(step.find('m'), std::string::npos) << "no colour or attribute change in " << step;
+    EXPECT_EQ(shownAt(12, 40).fg, COLOR_WHITE + 8);
+    EXPECT_EQ(shownAt(12, 40).bg, COLOR_BLUE);
+
+    // New screen colours: the cells left in the old ones keep showing them.
+    for (int r = 1; r <= screenRows; ++r)
+        for (int c = 1; c <= screenCols; ++c)
+            if (r > 1) s.at(r, c) = {205, 14, 4};
+    t.display.present(s);
+    const std::size_t redrawn = t.pty.received().size() - full - step.size();
+    EXPECT_GT(redrawn, 24u * 80u * 3u) << "every cell changed its colours";
+    const Shown kept = shownAt(1, 10);
+    const Shown changed = shownAt(20, 10);
+    EXPECT_EQ(kept.fg, COLOR_WHITE + 8);
+    EXPECT_EQ(kept.bg, COLOR_BLUE);
+    EXPECT_EQ(changed.fg, COLOR_YELLOW + 8);
+    EXPECT_EQ(changed.bg, COLOR_RED);
+}
+
 TEST(TerminalDisplay, CursorShapeUsesTheTerminalsStyleCapability) {
     PtyDisplay t("xterm-256color");
     Screen s;

@@ -285,16 +285,56 @@ void TerminalDisplay::onResize() {
     }
 }
 
-short TerminalDisplay::pairFor(int fg, int bg) {
-    const int shownFg = colourMode_ == ColourMode::sixteen ? fg : (fg & 7);
-    const std::size_t key = static_cast<std::size_t>(shownFg * 8 + bg);
-    if (pairs_[key] != 0) return pairs_[key];
-    if (nextPair_ >= COLOR_PAIRS) return 0;  // out of pairs: the terminal's own colours
+int TerminalDisplay::colourKey(int fg, int bg) const {
+    const int shownFg = colourMode_ == ColourMode::sixteen ? (fg & 15) : (fg & 7);
+    return shownFg * 8 + (bg & 7);
+}
+
+short TerminalDisplay::cursesForeground(int key) const {
+    const int fg = key / 8;
     short curses = cursesColourOfDos[static_cast<std::size_t>(fg & 7)];
-    if (colourMode_ == ColourMode::sixteen && fg >= 8) curses = static_cast<short>(curses + 8);
-    init_pair(nextPair_, curses, cursesColourOfDos[static_cast<std::size_t>(bg)]);
-    pairs_[key] = nextPair_;
+    if (fg >= 8) curses = static_cast<short>(curses + 8);
+    return curses;
+}
+
+short TerminalDisplay::pairFor(int fg, int bg) {
+    const int key = colourKey(fg, bg);
+    if (key == baseKey_) return 0;
+    const auto index = static_cast<std::size_t>(key);
+    if (pairs_[index] != 0) return pairs_[index];
+    if (nextPair_ >= COLOR_PAIRS) return 0;  // out of pairs: the base colours
+    init_pair(nextPair_, cursesForeground(key), cursesColourOfDos[index % 8]);
+    pairs_[index] = nextPair_;
     return nextPair_++;
+}
+
+void TerminalDisplay::chooseBaseColours(const Screen& screen) {
+    std::array<int, 16 * 8> counts{};
+    for (int r = 1; r <= screenRows; ++r) {
+        for (int c = 1; c <= screenCols; ++c) {
+            const Cell& cell = screen.at(r, c);
+            // Blinking or bold cells gain nothing: curses' return to plain pair 0 after
+            // each update switches their attribute off, and setting it again resets colours.
+            if (cell.fg >= 16 || (colourMode_ == ColourMode::eightBold && cell.fg >= 8)) continue;
+            ++counts[static_cast<std::size_t>(colourKey(cell.fg, cell.bg))];
+        }
+    }
+    int best = baseKey_;
+    for (int key = 0; key < 16 * 8; ++key) {
+        if (counts[static_cast<std::size_t>(key)] > counts[static_cast<std::size_t>(best)])
+            best = key;
+    }
+    // Only a clear majority moves the base, so that two colours sharing the screen never
+    // make it swap back and forth.
+    if (best == baseKey_ || 2 * counts[static_cast<std::size_t>(best)] < screenRows * screenCols)
+        return;
+    if (assume_default_colors(cursesForeground(best),
+                              cursesColourOfDos[static_cast<std::size_t>(best % 8)]) != OK)
+        return;
+    baseKey_ = best;
+    // Every cell in the old or the new base colours now has another pair: curses sends
+    // exactly those cells again.
+    shownValid_ = false;
 }
 
 void TerminalDisplay::drawCell(int row, int col, const Cell& cell) {
@@ -360,6 +400,7 @@ void TerminalDisplay::present(const Screen& screen) {
     last_ = screen;
     hasLast_ = true;
     if (tooSmall_) return;
+    if (colourMode_ != ColourMode::monochrome) chooseBaseColours(screen);
     if (!shownValid_) werase(stdscr);
     for (int r = 1; r <= screenRows; ++r) {
         for (int c = 1; c <= screenCols; ++c) {

@@ -78,7 +78,12 @@ class TerminalDisplay final : public Display {
     void showSizeMessage();
     void drawCell(int row, int col, const Cell& cell);
     void placeCursor(const Cursor& cursor);
+    int colourKey(int fg, int bg) const;
+    short cursesForeground(int key) const;
     short pairFor(int fg, int bg);
+    // Makes the screen's commonest colours colour pair 0, the pair curses returns to after
+    // every update, so that a step in those colours sends no colour changes at all.
+    void chooseBaseColours(const Screen& screen);
     void writeCapability(const char* cap, int param);
     void redirectStderr();
     void restoreStderr();
@@ -90,6 +95,7 @@ class TerminalDisplay final : public Display {
     std::array<wchar_t, 256> glyphs_{};
     std::array<short, 16 * 8> pairs_{};
     short nextPair_ = 1;
+    int baseKey_ = 7 * 8 + 0;  // the colours of pair 0 (fg * 8 + bg): curses starts on 7 on 0
     const char* setCursorStyle_ = nullptr;    // terminfo Ss, if the terminal has it
     const char* resetCursorStyle_ = nullptr;  // terminfo Se
     std::deque<std::uint8_t> queued_;

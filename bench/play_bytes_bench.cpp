@@ -121,20 +121,28 @@ void BM_PlayBytesStraightLine(benchmark::State& state) {
     const char* type = terminalTypes[state.range(0)];
     const int warmUp = 100;
     const int measured = static_cast<int>(state.range(1));
+    // The default colour file draws the trains in the track colours; the other case gives
+    // train A colours of its own (yellow on red), so every step changes colours.
+    const bool ownColours = state.range(2) == 1;
     double bytesPerStep = 0;
     for (auto _ : state) {
         RecordedGame g(type, warmUp, measured);
         g.writeLineLayout();
         zimbrook::startUp(g.game);
+        if (ownColours) {
+            g.game.settings.colourTable[1][1] = 14;
+            g.game.settings.colourTable[2][1] = 4;
+        }
         g.player.type("LINE\r");
         zimbrook::startPlay(g.game);
         bytesPerStep = static_cast<double>(g.player.endBytes - g.player.startBytes) / measured;
     }
     state.counters["bytes_per_step"] = bytesPerStep;
-    state.SetLabel(type);
+    state.SetLabel(std::string(type) +
+                   (ownColours ? ", train in its own colours" : ", default colours"));
 }
 BENCHMARK(BM_PlayBytesStraightLine)
-    ->ArgsProduct({{0, 1, 2}, {2000}})
+    ->ArgsProduct({{0, 1, 2}, {2000}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -61,7 +61,7 @@ e2e_send -l LOOP
 e2e_send Enter
 e2e_wait_for "$(repeat · 79)" 10 1
 for _ in $(seq 8); do e2e_send Left; done
-e2e_send -l "$(repeat = 29)X$(repeat = 49)"
+e2e_send -l "$(repeat '=' 29)X$(repeat '=' 49)"
 ring="$(repeat ═ 29)X$(repeat ═ 49)"
 e2e_wait_for "$ring" 10 1
 e2e_send F10

@@ -3,6 +3,8 @@
 # Source it, then call e2e_setup <zimbrook> <source-dir>.
 
 set -euo pipefail
+# The game draws UTF-8 glyphs; the scripts measure the captured screen in characters.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 e2e_setup() {
     E2E_BIN=$(realpath "$1")

@@ -196,7 +196,9 @@ TEST(ReadTrainFile, BinaryFirstLineIsKeptByteForByte) {
 }
 
 TEST(RebuildConsists, BallHasNoCars) {
-    Roster r;
+    // The game's own roster: clang 14's front end crashes on a local Roster variable.
+    TestGame t;
+    Roster& r = t.game.roster;
     r.trainCarCount[4] = 5;
     r.trainCars[3][1] = "Z";
     rebuildConsists(r);

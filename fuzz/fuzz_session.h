@@ -1,6 +1,7 @@
 // A fuzz run: the default data set with one file replaced by the fuzzer's bytes, then the
 // real program on the headless back end: start-up, the menu, play on KORVA for a few hundred
-// steps with trains launched and a ball thrown, and a new game after a crash.
+// steps with trains launched and a ball thrown, and a new game after a crash; or first the
+// layout editor with its charting.
 #pragma once
 
 #include <cstddef>
@@ -86,15 +87,26 @@ inline const std::filesystem::path& playDirectory() {
     return dir.path();
 }
 
-inline void runSession(const std::string& fileName, const std::uint8_t* data, std::size_t size) {
+// P, the layout name, then play keys: launch B and C, throw the ball, steer, speed up.
+inline std::string playKeys() {
+    return "PKORVA\r23 " + key(scan::up) + "F" + key(scan::f3) + key(scan::f3) + key(scan::f3) +
+           key(scan::f3) + key(scan::right) + " R";
+}
+
+// S, the layout name, one cell of track drawn, F10 to chart and save; then the play keys on
+// the files the charting wrote.
+inline std::string editThenPlayKeys() {
+    return "SKORVA\r-" + key(scan::down) + "|" + key(scan::f10) + playKeys();
+}
+
+inline void runSession(const std::string& fileName, const std::uint8_t* data, std::size_t size,
+                       const std::string& keys = playKeys()) {
     const std::filesystem::path& dir = playDirectory();
     {
         std::ofstream out(dir / fileName, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    // P, the layout name, then play keys: launch B and C, throw the ball, steer, speed up.
-    FuzzDisplay display("PKORVA\r23 " + key(scan::up) + "F" + key(scan::f3) + key(scan::f3) +
-                        key(scan::f3) + key(scan::f3) + key(scan::right) + " R");
+    FuzzDisplay display(keys);
     RecordingSpeaker speaker;
     VirtualClock clock;
     testing::ScriptedRandom random;

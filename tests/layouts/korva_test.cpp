@@ -49,7 +49,7 @@ TEST(Korva, PictureIsAFullLayoutWithEveryKindOfPiece) {
     }
     setLayoutPicture(layout, picture);
     // Trains are placed on row 1, columns 1-8, heading east.
-    for (int c = 1; c <= 9; ++c) EXPECT_EQ(layout.code(1, c), 205) << c;
+    for (int c = 1; c <= 12; ++c) EXPECT_EQ(layout.code(1, c), 205) << c;
 
     std::set<CellKind> kinds;
     std::set<std::uint8_t> switchCodes;
@@ -64,56 +64,109 @@ TEST(Korva, PictureIsAFullLayoutWithEveryKindOfPiece) {
           CellKind::reverserNS, CellKind::deflectLeft45, CellKind::endOfLine})
         EXPECT_TRUE(kinds.count(k)) << int(k);
     EXPECT_FALSE(kinds.count(CellKind::crashCell));
-    EXPECT_GE(switchCodes.size(), 4u);
+    EXPECT_EQ(switchCodes.size(), 8u);
 }
 
-// A train from the start stretch follows the turn rule, taking switches at random by the
-// charted exits, and turning about at reversers behind its cars as play does.
-TEST(Korva, TrainsRunForAsLongAsYouLikeInBothDirections) {
-    TestGame t;
-    chartPicture(t);
-    const Layout& layout = t.game.layout;
-    std::set<std::pair<int, int>> visited;
-    for (const int startHeading : {1, 5}) {
-        for (const int cars : {0, 3, 7}) {
-            for (unsigned seed = 1; seed <= 40; ++seed) {
-                std::mt19937 rng(seed);
-                int r = 1, c = 8, h = startHeading;
-                for (int step = 0; step < 3000; ++step) {
-                    const int nr = (r + rowChange(h) + 22) % 23 + 1;
-                    const int nc = (c + colChange(h) + 78) % 79 + 1;
-                    const std::uint8_t code = layout.code(nr, nc);
-                    const Turn turn = turnRule(kindOf(code), h);
-                    ASSERT_NE(turn.kind, TurnKind::refused)
-                        << "at " << nr << "," << nc << " heading " << h << " seed " << seed;
-                    ASSERT_NE(turn.kind, TurnKind::stop) << nr << "," << nc;
-                    ASSERT_NE(turn.kind, TurnKind::crash) << nr << "," << nc;
-                    if (turn.kind == TurnKind::newHeading && turn.reversing) {
-                        const int jr = r - rowChange(h) * (1 + cars);
-                        const int jc = c - colChange(h) * (1 + cars);
-                        if (jr >= 1 && jr <= 23 && jc >= 1 && jc <= 79) r = jr, c = jc;
-                        h = turn.heading;
-                        continue;
+// Where a cell lies one step from (r, c) along heading h, wrapping at the edges as play does.
+std::pair<int, int> stepFrom(int r, int c, int h) {
+    return {(r + rowChange(h) + 22) % 23 + 1, (c + colChange(h) + 78) % 79 + 1};
+}
+
+struct Joins {
+    std::uint8_t code;
+    std::vector<int> sides;  // the headings toward the cells the glyph is drawn joining
+};
+
+// Each side of a piece must meet track straight ahead or 45 degrees either way, since
+// diagonals meet straight lines on the slant: a side facing open ground is a gap in the picture.
+TEST(Korva, EveryPieceMeetsTrackOnEverySideItIsDrawnJoining) {
+    const std::vector<Joins> joins{
+        {205, {5, 1}},       {186, {7, 3}},      {47, {4, 8}},       {92, {6, 2}},
+        {201, {1, 3}},       {187, {5, 3}},      {188, {5, 7}},      {200, {1, 7}},
+        {206, {1, 3, 5, 7}}, {19, {1, 3, 5, 7}}, {61, {1, 3, 5, 7}}, {60, {5, 8, 2}},
+        {62, {1, 6, 4}},     {65, {7, 4, 2}},    {86, {3, 6, 8}},    {185, {5, 7, 3}},
+        {204, {1, 7, 3}},    {202, {5, 1, 7}},   {203, {5, 1, 3}},   {198, {1}},
+        {181, {5}},          {210, {3}},         {208, {7}},
+    };
+    Layout layout;
+    setLayoutPicture(layout, readPicture());
+    for (int r = 1; r <= 23; ++r) {
+        for (int c = 1; c <= 79; ++c) {
+            for (const Joins& j : joins) {
+                if (layout.code(r, c) != j.code) continue;
+                for (const int side : j.sides) {
+                    bool met = false;
+                    for (const int h : {side, side % 8 + 1, (side + 6) % 8 + 1}) {
+                        const auto [nr, nc] = stepFrom(r, c, h);
+                        met = met || layout.code(nr, nc) != openGround;
                     }
-                    if (turn.kind == TurnKind::switchExit) {
-                        const int n = layout.switchNumber(nr, nc);
-                        ASSERT_GT(n, 0);
-                        h = layout.switchExit(1 + int(rng() % 2), n);
-                    } else if (turn.kind == TurnKind::newHeading) {
-                        h = turn.heading;
-                    }
-                    r = nr, c = nc;
-                    visited.insert({r, c});
+                    EXPECT_TRUE(met) << "gap at " << r << "," << c << " toward heading " << side;
                 }
             }
         }
     }
-    // Every piece of track is used, apart from the display siding on row 23.
+}
+
+// A train from the start stretch follows the turn rule, taking switches at random by the
+// charted exits and turning about at reversers behind its cars as play does. Following the
+// track it is never refused, never crashes and never leaves the track for open ground; it
+// either runs on or parks at an end of line.
+TEST(Korva, TrainsFollowTheTrackAnywhereTheSwitchesSendThem) {
+    TestGame t;
+    chartPicture(t);
+    const Layout& layout = t.game.layout;
+    std::set<std::pair<int, int>> reached;
+    int parkings = 0;
+    for (const int cars : {0, 3, 7}) {
+        for (unsigned seed = 1; seed <= 60; ++seed) {
+            std::mt19937 rng(seed);
+            int r = 1, c = 8, h = 1;
+            for (int step = 0; step < 4000; ++step) {
+                const auto [nr, nc] = stepFrom(r, c, h);
+                const std::uint8_t code = layout.code(nr, nc);
+                const Turn turn = turnRule(kindOf(code), h);
+                const auto where = [&] {
+                    std::ostringstream at;
+                    at << nr << "," << nc << " heading " << h << ", " << cars << " cars, seed "
+                       << seed;
+                    return at.str();
+                };
+                ASSERT_NE(code, openGround) << where();
+                ASSERT_NE(turn.kind, TurnKind::refused) << where();
+                ASSERT_NE(turn.kind, TurnKind::crash) << where();
+                reached.insert({nr, nc});
+                if (turn.kind == TurnKind::stop) {
+                    ++parkings;
+                    break;
+                }
+                if (turn.kind == TurnKind::newHeading && turn.reversing) {
+                    const int jr = r - rowChange(h) * (1 + cars);
+                    const int jc = c - colChange(h) * (1 + cars);
+                    if (jr >= 1 && jr <= 23 && jc >= 1 && jc <= 79) r = jr, c = jc;
+                    h = turn.heading;
+                    continue;
+                }
+                if (turn.kind == TurnKind::switchExit) {
+                    const int n = layout.switchNumber(nr, nc);
+                    ASSERT_GT(n, 0);
+                    h = layout.switchExit(1 + int(rng() % 2), n);
+                } else if (turn.kind == TurnKind::newHeading) {
+                    h = turn.heading;
+                }
+                r = nr, c = nc;
+            }
+        }
+    }
+    // Every piece is used, the buffer siding included.
     int unused = 0;
-    for (int r = 1; r <= 22; ++r)
+    for (int r = 1; r <= 23; ++r)
         for (int c = 1; c <= 79; ++c)
-            if (layout.code(r, c) != openGround && !visited.count({r, c})) ++unused;
+            if (layout.code(r, c) != openGround && !reached.count({r, c})) {
+                ADD_FAILURE() << "never reached: " << r << "," << c;
+                ++unused;
+            }
     EXPECT_EQ(unused, 0);
+    EXPECT_GT(parkings, 0);
 }
 
 TEST(Korva, ShippedFilesAreThePictureCharted) {

@@ -125,7 +125,8 @@ TEST(Korva, TrainsFollowTheTrackAnywhereTheSwitchesSendThem) {
                 const auto [nr, nc] = stepFrom(r, c, h);
                 const std::uint8_t code = layout.code(nr, nc);
                 const Turn turn = turnRule(kindOf(code), h);
-                const auto where = [&] {
+                // Copies: clang 14 cannot capture structured bindings.
+                const auto where = [&, nr = nr, nc = nc] {
                     std::ostringstream at;
                     at << nr << "," << nc << " heading " << h << ", " << cars << " cars, seed "
                        << seed;

@@ -89,7 +89,9 @@ TEST_F(LayoutFile, FilesOfAnyLengthLoad) {
             ASSERT_EQ(row(r).size(), 79u) << c.name << " row " << r;
             EXPECT_EQ(row(r).find(' '), std::string::npos) << c.name << " row " << r;
         }
-        if (c.changed >= 0) EXPECT_EQ(t.game.layout.layoutChanged, c.changed) << c.name;
+        if (c.changed >= 0) {
+            EXPECT_EQ(t.game.layout.layoutChanged, c.changed) << c.name;
+        }
     }
     load("X");
     EXPECT_EQ(row(1), "X" + std::string(78, '\0'));
@@ -211,11 +213,15 @@ TEST_F(Chooser, NamesAndChecks) {
         }
         EXPECT_EQ(returned, c.quit >= 0) << c.typed;
         EXPECT_EQ(g.game.layout.layoutName, c.typed) << c.typed;
-        if (c.quit >= 0) EXPECT_EQ(g.game.shell.chooserQuit, c.quit) << c.typed;
+        if (c.quit >= 0) {
+            EXPECT_EQ(g.game.shell.chooserQuit, c.quit) << c.typed;
+        }
         const std::string message = c.message;
         EXPECT_EQ(g.row(17, 10, 9 + static_cast<int>(message.size()) + 1), message + " ")
             << c.typed;
-        if (!returned) EXPECT_EQ(g.row(18, 10, 17), "░░░░░░░░") << "field drawn again";
+        if (!returned) {
+            EXPECT_EQ(g.row(18, 10, 17), "░░░░░░░░") << "field drawn again";
+        }
     }
 }
 

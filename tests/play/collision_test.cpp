@@ -76,7 +76,9 @@ TEST(CheckCollision, Verdicts) {
             EXPECT_EQ(g.game.play.hitTrain, c.wantHit) << c.name;
             EXPECT_EQ(g.game.play.hitFirstCar, firstSlot(c.wantHit)) << c.name;
         }
-        if (c.recorded && c.want == 0) EXPECT_EQ(m.nextCellCode, 19) << c.name;
+        if (c.recorded && c.want == 0) {
+            EXPECT_EQ(m.nextCellCode, 19) << c.name;
+        }
     }
 }
 

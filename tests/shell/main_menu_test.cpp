@@ -225,9 +225,10 @@ TEST(LayoutExists, OnlyAReadableLayoutFileCounts) {
         layoutExists(t.game);
         EXPECT_EQ(t.game.shell.fileStatus, c.fileStatus) << c.name;
         EXPECT_FALSE(t.files.isOpen(1)) << c.name;
-        if (!c.makeFile && !c.makeDirectory)
+        if (!c.makeFile && !c.makeDirectory) {
             EXPECT_FALSE(t.dir.exists(c.layoutName + ".TRK"))
                 << c.name << ": never creates the file";
+        }
     }
 }
 

@@ -131,8 +131,9 @@ TEST(StartUp, FailingDefaultTrainFileIsReportedAndTheRestSkipped) {
         for (std::size_t s = 1; s <= 3; ++s) {
             const bool loaded = static_cast<int>(s) <= c.slotsLoaded;
             EXPECT_EQ(roster.trainName[s].empty(), !loaded) << c.name << " slot " << s;
-            if (!loaded)
+            if (!loaded) {
                 EXPECT_EQ(roster.trainCars[s][1], "") << c.name << ": slot " << s << " untouched";
+            }
         }
         for (int n = 1; n <= Files::maxFiles; ++n) EXPECT_FALSE(t.files.isOpen(n)) << c.name;
 

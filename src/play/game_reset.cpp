@@ -16,7 +16,7 @@ void resetGame(Game& game) {
     play.hitTrain = 0;
     play.hitFirstCar = 0;
     play.selectedTrain = 1;
-    play.selectedLetter = "A";
+    play.selectedLetter.assign(1, 'A');  // not = "A": g++ 12 warns falsely on that
 
     Movers& movers = game.movers;
     movers.ballLanding = 0;

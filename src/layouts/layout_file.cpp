@@ -112,4 +112,15 @@ void chooseTrackFile(Game& game) {
     game.shell.chooserQuit = 0;
 }
 
+void layoutExists(Game& game) {
+    try {
+        game.files.closeFile(1);
+        game.files.openFile(game.layout.layoutName + ".TRK", FileMode::input, 1);
+        game.files.closeFile(1);
+    } catch (const GameError&) {
+        game.files.closeFile(1);
+        game.shell.fileStatus = 2;
+    }
+}
+
 }  // namespace zimbrook

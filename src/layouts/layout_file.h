@@ -15,5 +15,8 @@ void saveLayout(Game& game);
 void drawLayout(Game& game);
 // The chooser screen: sets layoutName and shell.chooserQuit.
 void chooseTrackFile(Game& game);
+// Opens layoutName + ".TRK" for reading only and closes it, so play never creates a layout;
+// any failure sets shell.fileStatus to 2.
+void layoutExists(Game& game);
 
 }  // namespace zimbrook

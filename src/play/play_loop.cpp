@@ -17,20 +17,6 @@
 namespace zimbrook {
 namespace {
 
-// The existence check before play: opening the layout file for reading only, so play never
-// creates one. Any failure is "not found" (the shell's lookup semantics, kept here because
-// play may not depend on the shell).
-void checkLayoutExists(Game& game) {
-    try {
-        game.files.closeFile(1);
-        game.files.openFile(game.layout.layoutName + ".TRK", FileMode::input, 1);
-        game.files.closeFile(1);
-    } catch (const GameError&) {
-        game.files.closeFile(1);
-        game.shell.fileStatus = 2;
-    }
-}
-
 void drawPlayScreen(Game& game) {
     game.normalColours();
     drawLayout(game);
@@ -53,7 +39,7 @@ void startPlay(Game& game) {
             game.shell.chooserQuit = 0;
             return;
         }
-        checkLayoutExists(game);
+        layoutExists(game);
         if (game.shell.fileStatus != 2) break;
     }
     readRouteFactor(game);

@@ -105,15 +105,4 @@ void mainMenu(Game& game) {
     }
 }
 
-void layoutExists(Game& game) {
-    Files& files = game.files;
-    try {
-        files.closeFile(1);
-        files.openFile(game.layout.layoutName + ".TRK", FileMode::input, 1);
-        files.closeFile(1);
-    } catch (const GameError&) {
-        game.shell.fileStatus = 2;
-    }
-}
-
 }  // namespace zimbrook

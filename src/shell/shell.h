@@ -11,8 +11,6 @@ void startUp(Game& game);
 void mainMenu(Game& game);
 // Reports error number over the current screen, waits for a key and resets the game.
 void errorTrap(Game& game, int number);
-// Opens layoutName + ".TRK" for reading and closes it; sets shell.fileStatus 2 on failure.
-void layoutExists(Game& game);
 // The whole program on a ready console: start-up, then the menu until the player quits.
 void runGame(Game& game);
 

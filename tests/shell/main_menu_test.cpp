@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "layouts/layout_file.h"
 #include "shell/shell.h"
 #include "support/test_game.h"
 

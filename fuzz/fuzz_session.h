@@ -1,7 +1,7 @@
 // A fuzz run: the default data set with one file replaced by the fuzzer's bytes, then the
 // real program on the headless back end: start-up, the menu, play on KORVA for a few hundred
 // steps with trains launched and a ball thrown, and a new game after a crash; or first the
-// layout editor with its charting.
+// layout editor with its charting. Or the fuzzer's bytes typed as keys on the default data.
 #pragma once
 
 #include <cstddef>
@@ -99,19 +99,17 @@ inline std::string editThenPlayKeys() {
     return "SKORVA\r-" + key(scan::down) + "|" + key(scan::f10) + playKeys();
 }
 
-inline void runSession(const std::string& fileName, const std::uint8_t* data, std::size_t size,
-                       const std::string& keys = playKeys()) {
-    const std::filesystem::path& dir = playDirectory();
-    {
-        std::ofstream out(dir / fileName, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+// The program on the default data set (with whatever the caller has put in the play
+// directory), typing keys; the chance is drawn from the first bytes of input.
+inline void runProgram(const std::filesystem::path& dir, std::string_view keys,
+                       const std::uint8_t* data, std::size_t size) {
     FuzzDisplay display(keys);
     RecordingSpeaker speaker;
     VirtualClock clock;
     testing::ScriptedRandom random;
-    // Seed the chance from the input too, so switch draws vary between runs.
-    for (std::size_t i = 0; i < size && i < 16; ++i) random.values.push_back(data[i] / 256.0);
+    // Draws stay within [1/258, 1): the game draws again until a draw falls in its range, and
+    // a scripted source repeats its last value for ever, so 0 would never end the redrawing.
+    for (std::size_t i = 0; i < size && i < 16; ++i) random.values.push_back((1 + data[i]) / 258.0);
     Console console{display, speaker, clock, random};
     Files files{dir};
     Game game{console, files};
@@ -120,6 +118,17 @@ inline void runSession(const std::string& fileName, const std::uint8_t* data, st
     } catch (const ScriptEnded&) {
         // The scripted player stopped typing: the session is over.
     }
+}
+
+// The default data set with fileName holding the fuzzer's bytes, then the program typing keys.
+inline void runSession(const std::string& fileName, const std::uint8_t* data, std::size_t size,
+                       const std::string& keys = playKeys()) {
+    const std::filesystem::path& dir = playDirectory();
+    {
+        std::ofstream out(dir / fileName, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    runProgram(dir, keys, data, size);
 }
 
 }  // namespace zimbrook::fuzzing

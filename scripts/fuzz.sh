@@ -17,7 +17,7 @@ source "$source_dir/scripts/packages.sh"
 need_packages clang-14 libclang-rt-14-dev
 
 # The library's checked subscripts catch what the sanitizers cannot see: an index past the
-# end of a table that still lies inside the same object. Tracing every comparison slows a
+# end of a table that still lies inside the same object. Tracing every comparison makes a
 # run some 40% slower and, over these small formats, finds no more code than the edges alone.
 CC=clang-14 CXX=clang++-14 cmake -S "$source_dir" -B "$build_dir" -DZIMBROOK_FUZZ=ON \
     -DZIMBROOK_TESTS=ON -DZIMBROOK_TERMINAL=OFF -DZIMBROOK_SANITIZE=address,undefined \

@@ -63,6 +63,16 @@ e2e_screen() { e2e_tmux capture-pane -p -t game; }
 # One row (from 1) of the pane.
 e2e_row() { e2e_screen | sed -n "${1}p"; }
 
+# e2e_expect_at <row> <col> <text>: the text stands at that row and column (both from 1).
+e2e_expect_at() {
+    local r=$1 c=$2 text=$3 line
+    line=$(e2e_row "$r")
+    if [[ "${line:c-1:${#text}}" != "$text" ]]; then
+        echo "FAIL: row $r column $c: wanted '$text', got '$line'"
+        return 1
+    fi
+}
+
 # e2e_send <tmux keys...>: as if typed.
 e2e_send() { e2e_tmux send-keys -t game "$@"; }
 

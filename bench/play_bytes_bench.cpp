@@ -68,22 +68,16 @@ class RecordedPlayer final : public zimbrook::Display {
     std::deque<char> script_;
 };
 
-zimbrook::TerminalOptions ptyOptions(PtyTerminal& pty, const char* type) {
+zimbrook::TerminalOptions benchOptions(PtyTerminal& pty, const char* type) {
     setenv("LC_ALL", "C.UTF-8", 1);
     pty.keepText(false);
-    zimbrook::TerminalOptions o;
-    o.in = pty.in();
-    o.out = pty.out();
-    o.redirectStderr = false;
-    o.handleSignals = false;
-    o.terminalType = type;
-    return o;
+    return zimbrook::testing::ptyOptions(pty, type);
 }
 
 // The whole game on the terminal back end; pauses are instant, tones are only recorded.
 struct RecordedGame {
     RecordedGame(const char* type, int warmUp, int measured)
-        : pty(25, 80), terminal(ptyOptions(pty, type)), player(terminal, pty, warmUp, measured) {
+        : pty(25, 80), terminal(benchOptions(pty, type)), player(terminal, pty, warmUp, measured) {
         namespace fs = std::filesystem;
         for (const auto& entry : fs::directory_iterator(fs::path(ZIMBROOK_SOURCE_DIR) / "data")) {
             if (entry.path().filename().string().rfind("KORVA", 0) == 0)

@@ -33,13 +33,7 @@ struct Rig {
     zimbrook::TerminalOptions options(const char* type) {
         setenv("LC_ALL", "C.UTF-8", 1);
         pty.keepText(false);
-        zimbrook::TerminalOptions o;
-        o.in = pty.in();
-        o.out = pty.out();
-        o.redirectStderr = false;
-        o.handleSignals = false;
-        o.terminalType = type;
-        return o;
+        return zimbrook::testing::ptyOptions(pty, type);
     }
     zimbrook::testing::PtyTerminal pty;
     zimbrook::TerminalDisplay display;

@@ -12,10 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "platform/terminal/terminal_display.h"
 
 namespace zimbrook::testing {
 
@@ -103,6 +106,40 @@ class PtyTerminal {
     std::atomic<std::size_t> count_{0};
     std::mutex mutex_;
     std::string text_;
+};
+
+// A terminal back end that draws on the pseudo-terminal, with no signal handling and stderr
+// left alone, as tests and benchmarks need it.
+inline TerminalOptions ptyOptions(PtyTerminal& pty, const char* type) {
+    TerminalOptions o;
+    o.in = pty.in();
+    o.out = pty.out();
+    o.redirectStderr = false;
+    o.handleSignals = false;
+    o.terminalType = type;
+    return o;
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 }  // namespace zimbrook::testing

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "support/test_game.h"
+#include "terminal/pty_terminal.h"
 
 namespace zimbrook {
 namespace {
+
+using testing::ScopedEnv;
 
 TEST(ToneRing, KeepsOrderAndDropsTheNewestWhenFull) {
     ToneRing ring;
@@ -32,26 +35,6 @@ TEST(ToneRing, KeepsOrderAndDropsTheNewestWhenFull) {
     }
     EXPECT_TRUE(ring.empty());
 }
-
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(SdlSpeaker, DiskDriverRecordsTheTonesPitch) {
     testing::TempDir dir;

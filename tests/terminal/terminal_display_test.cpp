@@ -17,6 +17,8 @@
 namespace zimbrook {
 namespace {
 
+using testing::ScopedEnv;
+
 TEST(TerminalKeys, FunctionKeysBecomeDosBytes) {
     struct Case {
         int keyCode;
@@ -56,40 +58,11 @@ TEST(TerminalColours, DosOrderIsMappedToCursesOrder) {
     EXPECT_EQ(cursesColourOfDos[7], COLOR_WHITE);
 }
 
-// Sets an environment variable for the scope.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 // A display on an 80 x 25 pseudo-terminal of the given type.
 struct PtyDisplay {
     explicit PtyDisplay(const char* type, const char* locale = "C.UTF-8", int rows = 25,
                         int cols = 80)
-        : localeEnv("LC_ALL", locale), pty(rows, cols), display(options(type)) {}
-    TerminalOptions options(const char* type) {
-        TerminalOptions o;
-        o.in = pty.in();
-        o.out = pty.out();
-        o.redirectStderr = false;
-        o.handleSignals = false;
-        o.terminalType = type;
-        return o;
-    }
+        : localeEnv("LC_ALL", locale), pty(rows, cols), display(testing::ptyOptions(pty, type)) {}
     ScopedEnv localeEnv;
     testing::PtyTerminal pty;
     TerminalDisplay display;

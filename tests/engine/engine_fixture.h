@@ -58,6 +58,18 @@ struct EngineGame : TestGame {
         }
     }
 
+    // The ball in flight at (r, c), heading h, with age steps behind it.
+    TrainState& flyingBall(int r, int c, int h, int age) {
+        TrainState& ball = game.movers[ballMover];
+        ball.headRow = r;
+        ball.headCol = c;
+        ball.heading = h;
+        ball.locoGlyph = std::string(1, char(15));
+        game.play.ballInFlight = 1;
+        game.play.ballAge = age;
+        return ball;
+    }
+
     // Puts train t on the layout with its head at (r, c), heading h, its cars straight behind,
     // as if it had run there: trail codes, published head cell and the drawing.
     void placeAt(int t, int r, int c, int h) {

@@ -449,13 +449,7 @@ TEST(RandomTurn, RandomSteeringDrawsAtMostEverySecondStepAndSparesTheSelectedTra
 TEST(Ball, ANorthSouthLineDoesNotRefuseTheBallItLandsThere) {
     EngineGame g;
     g.picture({"║"}, 8, 21);
-    TrainState& ball = g.mover(ballMover);
-    ball.headRow = 8;
-    ball.headCol = 20;
-    ball.heading = 1;
-    ball.locoGlyph = std::string(1, char(15));
-    g.game.play.ballInFlight = 1;
-    g.game.play.ballAge = 3;
+    TrainState& ball = g.flyingBall(8, 20, 1, 3);
     g.step(ballMover);
     EXPECT_EQ(ball.headCol, 21);
     EXPECT_EQ(g.game.layout.code(8, 21), openGround);  // the landing blasted the track
@@ -468,13 +462,7 @@ TEST(Ball, TheStepThatEndsTheFlightLeavesNoMark) {
     g.picture({"#"}, 8, 21);
     g.picture({"═══"}, 15, 10);
     g.placeAt(1, 15, 11, 1);
-    TrainState& ball = g.mover(ballMover);
-    ball.headRow = 8;
-    ball.headCol = 20;
-    ball.heading = 1;
-    ball.locoGlyph = std::string(1, char(15));
-    g.game.play.ballInFlight = 1;
-    g.game.play.ballAge = 3;
+    TrainState& ball = g.flyingBall(8, 20, 1, 3);
     g.step(ballMover);  // lands on the deflector, which marks every heading
     EXPECT_EQ(g.game.play.currentMover, 1);
     EXPECT_EQ(g.game.movers.markCell, 0);

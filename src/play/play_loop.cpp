@@ -30,6 +30,11 @@ std::string upperCased(std::string key) {
     return key;
 }
 
+// Knocked off and not yet relaunched.
+bool isOffTheLayout(const Movers& movers, int mover) {
+    return mover < ballMover && movers[mover].knockedOff == 1 && movers[mover].launched == 0;
+}
+
 }  // namespace
 
 void startPlay(Game& game) {
@@ -84,17 +89,28 @@ void chooseNextMover(Game& game) {
     Movers& movers = game.movers;
     if (play.currentMover < 1 || play.currentMover > ballMover) play.currentMover = 1;
     TrainState& current = movers[play.currentMover];
-    ++current.stepsTaken;
-    if (current.stepsTaken < current.stepsPerCycle) return;
-    current.stepsTaken = 0;
+    // A knocked-off train stands at (1, 0) until relaunched: its turn is over at once, or its
+    // next step would paint it off the screen.
+    if (isOffTheLayout(movers, play.currentMover)) {
+        current.stepsTaken = 0;
+    } else {
+        ++current.stepsTaken;
+        if (current.stepsTaken < current.stepsPerCycle) return;
+        current.stepsTaken = 0;
+    }
     int& next = play.currentMover;
     ++next;
-    if (next > play.trainsInPlay && next < 5 && play.ballInFlight == 1) {
-        next = ballMover;
-        return;
+    // Every knocked-off train is passed over, as one not in play is; each pass moves on, so
+    // the loop ends within a rotation.
+    for (;;) {
+        if (next > play.trainsInPlay && next < 5 && play.ballInFlight == 1) {
+            next = ballMover;
+            return;
+        }
+        if (next > play.trainsInPlay && next >= 5 && play.ballInFlight == 1) next = 1;
+        if (next > play.trainsInPlay || !isOffTheLayout(movers, next)) break;
+        ++next;
     }
-    if (next > play.trainsInPlay && next >= 5 && play.ballInFlight == 1) next = 1;
-    if (next <= ballMover && movers[next].knockedOff == 1) ++next;  // a single skip
     if (next > play.trainsInPlay) {
         if (movers[1].knockedOff != 1)
             next = 1;

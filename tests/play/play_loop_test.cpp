@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_fixture.h"
 #include "play/controls.h"
 #include "play/play_fixture.h"
 
@@ -221,6 +222,67 @@ TEST(KnockOff, StruckTrainIsRelaunchedAtTheNextPollAndThatKeyIsLost) {
     EXPECT_EQ(t.row(1, 1, 3), "ed►") << "train B back at the start";
     EXPECT_EQ(t.row(3, 11, 11), "·");
     EXPECT_EQ(t.row(4, 11, 11), "·");
+}
+
+// The ball, flying east on the struck train's row, runs into its last car at its first step.
+// A knocked-off train takes no step of its own until it is relaunched, however many steps a
+// turn it had, and a train knocked off earlier and never relaunched (the parked one) is
+// passed over too; exactly one other step comes before the relaunch.
+TEST(KnockOff, TheStruckTrainWaitsForItsRelaunchWhileOneOtherStepIsMade) {
+    struct Case {
+        const char* name;
+        int trains;  // A to this train are on the layout, heading east on rows 5, 10, 15
+        int struck, struckStepsPerCycle, selected;
+        bool parkedBOff;  // train B parked and knocked off before
+        int headCol[4];   // of A, B, C afterwards; 0: not checked
+    };
+    const Case cases[] = {
+        // B makes the step, then A's first step after the relaunch.
+        {"struck with two steps a turn", 2, 1, 2, 2, false, {0, 5, 31, 0}},
+        // Skipping B lands on C, also off: A makes the step, and A again after C's relaunch.
+        {"struck after the parked train", 3, 3, 1, 1, true, {0, 32, 0, 4}},
+        {"struck with one step a turn", 2, 1, 1, 2, false, {0, 4, 32, 0}},
+        {"struck while the other is selected", 2, 2, 1, 1, false, {0, 32, 3, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::EngineGame t;
+        testing::setConsist(t.game, 1, "abc");
+        testing::setConsist(t.game, 2, "xy");
+        testing::setConsist(t.game, 3, "fgh");
+        for (int train = 1; train <= c.trains; ++train) t.placeAt(train, 5 * train, 30, 1);
+        PlayState& play = t.game.play;
+        if (c.parkedBOff) {
+            play.parkedTrain = 2;
+            TrainState& b = t.mover(2);
+            b.heading = -1;
+            b.knockedOff = 1;
+            b.launched = 0;
+            b.headCellRow = 1, b.headCellCol = 0;
+            for (int k = 1; k <= 2; ++k)
+                t.game.movers.slot(firstSlot(2) + k - 1) = CarCell{1, 0, 0};
+        }
+        t.mover(c.struck).stepsPerCycle = c.struckStepsPerCycle;
+        play.selectedTrain = c.selected;
+        const int lastCar = 30 - t.game.roster.carCount(c.struck);
+        t.flyingBall(5 * c.struck, lastCar - 1, 1, 5).stepsPerCycle = 2;
+        t.mover(ballMover).nextCellCode = openGround;
+        play.currentMover = 3;  // as after a throw: the ball moves next
+        t.display.type("F");
+        t.display.pollBudget = 0;
+
+        EXPECT_THROW(playLoop(t.game), ScriptEnded);
+        EXPECT_EQ(play.bonusPoints, 50);
+        EXPECT_EQ(play.moveCount, 2) << "one step after the knock-off, one after the relaunch";
+        EXPECT_EQ(t.mover(c.struck).launched, 1);
+        EXPECT_EQ(t.mover(c.struck).knockedOff, 0);
+        for (int train = 1; train <= 3; ++train) {
+            if (c.headCol[train] != 0) {
+                EXPECT_EQ(t.mover(train).headCol, c.headCol[train]) << "train " << train;
+            }
+        }
+        EXPECT_EQ(t.row(5 * c.struck, 26, 31), "······") << "the struck train is gone";
+    }
 }
 
 TEST(StartPlay, ChooserQuitReturnsAtOnce) {

@@ -60,8 +60,11 @@ KeyOutcome launchTrain(Game& game, int t) {
 
 KeyOutcome throwBall(Game& game) {
     PlayState& play = game.play;
-    if (play.ballInFlight != 0) return KeyOutcome::nextStep;
     const TrainState& thrower = game.movers[play.selectedTrain];
+    // A parked or stopped thrower has no heading to give: the ball would take the thrower's
+    // own cell as its next one and run into its head.
+    const bool moving = thrower.heading >= 1 && thrower.heading <= 8;
+    if (play.ballInFlight != 0 || !moving) return KeyOutcome::nextStep;
     TrainState& ball = game.movers[ballMover];
     ball.stepsPerCycle = static_cast<int>(std::lround(thrower.stepsPerCycle * 2.4));
     play.ballInFlight = 1;
@@ -69,10 +72,6 @@ KeyOutcome throwBall(Game& game) {
     ball.headRow = thrower.headRow;
     ball.headCol = thrower.headCol;
     ball.heading = thrower.heading;
-    // A ball without a heading never moves on: its next cell must still be a real cell,
-    // not one left over from an earlier flight or a reset.
-    ball.nextRow = thrower.headRow;
-    ball.nextCol = thrower.headCol;
     play.ballAge = 1;
     ball.headCellRow = thrower.headRow;
     ball.headCellCol = thrower.headCol;
@@ -86,14 +85,12 @@ KeyOutcome throwBall(Game& game) {
 KeyOutcome abandon(Game& game) {
     const char answer = abandonPrompt(game, [&game] { refreshScore(game); });
     if (answer == 'Y') {
-        game.normalColours();
-        game.console.clearScreen();
         resetGame(game);
         return KeyOutcome::endRun;
     }
     game.normalColours();
     game.console.printAt(24, 40, std::string(30, ' '));
-    game.console.printAt(23, 1, game.editor.statusRowBackup);
+    restoreStatusRow(game);
     return KeyOutcome::nextStep;
 }
 

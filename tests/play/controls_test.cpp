@@ -96,15 +96,30 @@ TEST(BallThrow, StartsFromTheSelectedTrainAndCostsTwentyPoints) {
     EXPECT_EQ(t.play().bonusPoints, -20);
 }
 
-TEST(BallThrow, FromAParkedTrainTheBallNeverPointsOffTheLayout) {
-    PlayGame t;
-    TrainState& a = t.mover(1);
-    a.headRow = 9;
-    a.headCol = 12;
-    a.heading = -1;
-    applyPlayKey(t.game, " ");
-    EXPECT_EQ(t.mover(ballMover).nextRow, 9);
-    EXPECT_EQ(t.mover(ballMover).nextCol, 12);
+TEST(BallThrow, OnlyATrainWithAHeadingThrows) {
+    struct Case {
+        const char* name;
+        int heading;
+        int ballInFlight;  // expected
+        int bonusPoints;
+        KeyOutcome outcome;
+    };
+    const Case cases[] = {
+        {"parked", -1, 0, 0, KeyOutcome::nextStep},
+        {"stopped at an unnumbered switch", 0, 0, 0, KeyOutcome::nextStep},
+        {"heading north-west", 6, 1, -20, KeyOutcome::continuePolling},
+    };
+    for (const Case& c : cases) {
+        PlayGame t;
+        t.play().trainsInPlay = 2;
+        t.play().selectedTrain = 2;
+        t.play().currentMover = 1;
+        t.mover(2).heading = c.heading;
+        EXPECT_EQ(applyPlayKey(t.game, " "), c.outcome) << c.name;
+        EXPECT_EQ(t.play().ballInFlight, c.ballInFlight) << c.name;
+        EXPECT_EQ(t.play().bonusPoints, c.bonusPoints) << c.name;
+        EXPECT_EQ(t.play().currentMover, c.ballInFlight == 1 ? 3 : 1) << c.name;
+    }
 }
 
 // Launch keys: which presses launch which train, and what the poll does next.

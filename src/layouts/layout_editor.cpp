@@ -124,7 +124,7 @@ bool plainKey(Game& game, char key, const std::function<void()>& refreshScore) {
             return false;
         case keys::escape:
             if (abandonPrompt(game, refreshScore) == 'Y') {
-                leaveWith(game, 1, 15, "DONE");
+                game.console.printAt(1, 15, "DONE");
                 return true;
             }
             return false;
@@ -165,11 +165,6 @@ bool extendedKey(Game& game, std::uint8_t scanCode) {
     return false;
 }
 
-void restoreStatusRow(Game& game) {
-    game.editor.promptPending = 0;
-    writeRow(game, 23, game.editor.statusRowBackup);
-}
-
 void editLoop(Game& game, const std::function<void()>& refreshScore) {
     EditorState& ed = game.editor;
     // A refused charting's message must stay in view until the next key is pressed.
@@ -203,6 +198,9 @@ void layoutEditor(Game& game, const std::function<void()>& refreshScore) {
     loadLayoutRows(game);
     game.normalColours();
     drawLayout(game);
+    // Row 23 is this layout's now; a prompt left pending by another screen has nothing to
+    // restore here.
+    game.editor.promptPending = 0;
     editLoop(game, refreshScore);
     game.layout.layoutChanged = 0;
 }
@@ -232,7 +230,17 @@ char abandonPrompt(Game& game, const std::function<void()>& refreshScore) {
         for (char& ch : answer) ch = upperCase(ch);
     } while (answer != "Y" && answer != "N");
     game.shell.abandonAnswer = answer;
+    if (answer == "Y") {
+        game.normalColours();
+        game.console.clearScreen();
+        game.editor.promptPending = 0;
+    }
     return answer.front();
+}
+
+void restoreStatusRow(Game& game) {
+    game.editor.promptPending = 0;
+    game.console.printAt(23, 1, game.editor.statusRowBackup);
 }
 
 }  // namespace zimbrook

@@ -15,7 +15,10 @@ std::string readScreenRow(Game& game, int r);
 // Saves screen row 23 into editor.statusRowBackup.
 void saveStatusRow(Game& game);
 // " Abandon This Session?  Y or N " on row 23; returns 'Y' or 'N'. Calls refreshScore when
-// shown and after every key that is no answer.
+// shown and after every key that is no answer. Y clears the screen, prompt and all; after N
+// the prompt stays until restoreStatusRow.
 char abandonPrompt(Game& game, const std::function<void()>& refreshScore);
+// Puts the row 23 saved under a prompt back, in the current colours; the prompt is gone.
+void restoreStatusRow(Game& game);
 
 }  // namespace zimbrook

@@ -14,7 +14,7 @@ targets=("$@")
     targets=(layout layout_editor switch_grid switch_exits route train colour monitor keys)
 
 source "$source_dir/scripts/packages.sh"
-need_packages clang-14 libclang-rt-14-dev
+need_packages "${zimbrook_test_packages[@]}" clang-14 libclang-rt-14-dev
 
 # The library's checked subscripts catch what the sanitizers cannot see: an index past the
 # end of a table that still lies inside the same object. Tracing every comparison makes a

@@ -1,7 +1,11 @@
 # Shared by the set-up scripts: makes sure the Debian packages the build needs are there.
 # Installs the missing ones when running as root; otherwise prints the apt-get line and stops.
 
-zimbrook_packages=(cmake g++ make libncurses-dev libsdl2-dev libgtest-dev libbenchmark-dev tmux pkg-config)
+# What the game itself needs to build.
+zimbrook_packages=(cmake g++ make libncurses-dev libsdl2-dev pkg-config)
+# What the tests need on top: GoogleTest, tmux and python3 for the end-to-end tests, and both
+# manual-page linters.
+zimbrook_test_packages=(libgtest-dev tmux python3 mandoc man-db)
 
 need_packages() {
     local missing=() p

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Zimbrook and starts it in the player's play directory with the default data set.
+# Builds Zimbrook and starts it; run from its build directory it plays the source tree's data
+# set, in the player's play directory unless the current directory holds a layout.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -8,7 +9,4 @@ need_packages
 
 cmake -S "$source_dir" -B "$source_dir/build" >/dev/null
 cmake --build "$source_dir/build" --target zimbrook -j "$(nproc)"
-
-# The same start as an installed game, with the data set of this tree.
-ZIMBROOK_DATA="$source_dir/data" ZIMBROOK_GAME="$source_dir/build/zimbrook" \
-    exec sh "$source_dir/scripts/zimbrook-play"
+exec "$source_dir/build/zimbrook" "$@"

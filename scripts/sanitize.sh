@@ -6,7 +6,7 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$source_dir/build-asan"
 source "$source_dir/scripts/packages.sh"
-need_packages clang-14 libclang-rt-14-dev
+need_packages "${zimbrook_test_packages[@]}" clang-14 libclang-rt-14-dev
 
 # The library's checked subscripts catch what the sanitizers cannot see: an index past the
 # end of a table that still lies inside the same object.

@@ -1,20 +1,52 @@
 // The program: the terminal, the speaker, the clock and the files around one game.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "game.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/play_directory.h"
 #include "platform/speaker.h"
 #include "platform/terminal/sdl_speaker.h"
 #include "platform/terminal/terminal_display.h"
+#include "shell/command_line.h"
 #include "shell/shell.h"
 
 namespace {
+namespace fs = std::filesystem;
+
+// The data set beside an installed game, or the source tree's for a game run from its build.
+std::vector<fs::path> dataSetCandidates() {
+    std::error_code ec;
+    const fs::path exeDir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec) return {};
+    std::vector<fs::path> candidates{exeDir / ZIMBROOK_DATA_FROM_BIN};
+    if (fs::equivalent(exeDir, ZIMBROOK_BUILD_DIR, ec))
+        candidates.emplace_back(ZIMBROOK_SOURCE_DATA);
+    return candidates;
+}
+
+zimbrook::PlayPlace playPlace(const zimbrook::CommandLine& line) {
+    zimbrook::PlaceInputs in;
+    std::error_code ec;
+    in.current = fs::current_path(ec);
+    if (line.dir) in.requested = fs::path(*line.dir);
+    in.dataHome = zimbrook::xdgBaseDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
+                                             ".local/share");
+    if (!line.dir) in.dataSet = zimbrook::findDataSet(dataSetCandidates());
+    return zimbrook::choosePlayDirectory(in);
+}
 
 int play(std::unique_ptr<zimbrook::TerminalDisplay>& display) {
     using namespace zimbrook;
@@ -32,10 +64,33 @@ int play(std::unique_ptr<zimbrook::TerminalDisplay>& display) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    using zimbrook::CommandLine;
+    const CommandLine line = zimbrook::parseCommandLine({argv + std::min(argc, 1), argv + argc});
+    switch (line.action) {
+        case CommandLine::Action::help:
+            std::fputs(zimbrook::usageText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::version:
+            std::fputs(zimbrook::versionText(ZIMBROOK_VERSION).c_str(), stdout);
+            return 0;
+        case CommandLine::Action::usageError:
+            std::fprintf(stderr, "zimbrook: %s\nTry 'zimbrook --help'.\n", line.error.c_str());
+            return 2;
+        case CommandLine::Action::play:
+            break;
+    }
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
         std::fputs("zimbrook: standard input and output must be a terminal\n", stderr);
         return 2;
+    }
+    const zimbrook::PlayPlace place = playPlace(line);
+    std::error_code ec;
+    if (place.error.empty()) fs::current_path(place.directory, ec);
+    if (!place.error.empty() || ec) {
+        const std::string why = place.error.empty() ? ec.message() : place.error;
+        std::fprintf(stderr, "zimbrook: %s\n", why.c_str());
+        return 1;
     }
     std::unique_ptr<zimbrook::TerminalDisplay> display;
     try {

@@ -28,21 +28,22 @@ e2e_cleanup() {
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 
-# e2e_start <cols> <rows>: starts the game in a fresh play directory with the KORVA files,
-# with the extra NAME=value words of E2E_ENV in its environment.
+# e2e_start <cols> <rows>: starts the game in a fresh play directory with the KORVA files
+# (left empty when E2E_EMPTY is set), with the extra NAME=value words of E2E_ENV in its
+# environment and the words of E2E_ARGS as its arguments.
 # The pane stays open after the game ends so that its terminal modes can be inspected.
 e2e_start() {
     local cols=$1 rows=$2
     e2e_tmux kill-server >/dev/null 2>&1 || true
     rm -rf "$E2E_DIR/play" "$E2E_DIR/status" "$E2E_DIR/game.pid"
     mkdir -p "$E2E_DIR/play"
-    cp "$E2E_SRC"/data/KORVA* "$E2E_DIR/play/" 2>/dev/null || true
+    [[ -n ${E2E_EMPTY:-} ]] || cp "$E2E_SRC"/data/KORVA* "$E2E_DIR/play/" 2>/dev/null || true
     cat >"$E2E_DIR/run.sh" <<RUN
 #!/bin/sh
 # Ctrl-C is for the game: this shell stays to record its status.
 trap : INT
 cd "$E2E_DIR/play"
-sh -c 'echo \$\$ > "$E2E_DIR/game.pid"; exec "$E2E_BIN"'
+sh -c 'echo \$\$ > "$E2E_DIR/game.pid"; exec "$E2E_BIN" ${E2E_ARGS:-}'
 echo \$? > "$E2E_DIR/status"
 exec sleep 3600
 RUN

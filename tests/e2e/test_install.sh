@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The installed game: `cmake --install` puts the game, its launcher, the default data set and
-# the manual page in place, and the launcher starts the installed game in the player's play
-# directory, prepared from the installed data set without overwriting the player's files.
+# The installed game: `cmake --install` puts the game, the default data set and the manual
+# page in place, and the installed game, started where there is no layout, plays in the
+# player's play directory, prepared from the installed data set without overwriting the
+# player's files.
 # Usage: test_install.sh <zimbrook binary> <source dir>
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_setup "$@"
@@ -19,7 +20,6 @@ fail() {
     { cat "$E2E_DIR/install.log"; fail "cmake --install failed"; }
 
 [[ -x $prefix/bin/zimbrook ]] || fail "no bin/zimbrook"
-[[ -x $prefix/bin/zimbrook-play ]] || fail "no bin/zimbrook-play"
 for file in "${data_set[@]}"; do
     cmp -s "$E2E_SRC/data/$file" "$prefix/share/zimbrook/$file" ||
         fail "share/zimbrook/$file is missing or differs from data/$file"
@@ -29,11 +29,12 @@ if command -v groff >/dev/null 2>&1; then
     warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man6/zimbrook.6" 2>&1)
     [[ -z $warnings ]] || fail "the manual page does not format cleanly: $warnings"
 fi
-e2e_pass "cmake --install puts the game, the launcher, the data set and the manual page in place"
+e2e_pass "cmake --install puts the game, the data set and the manual page in place"
 
 # An installed data set may be read-only; the player's copies must still take saves.
 chmod a-w "$prefix"/share/zimbrook/*
-E2E_BIN=$prefix/bin/zimbrook-play
+E2E_BIN=$prefix/bin/zimbrook
+export E2E_EMPTY=1
 
 # The play directory under XDG_DATA_HOME, where the player already has a train of their own.
 own=$E2E_DIR/xdg/zimbrook
@@ -65,7 +66,7 @@ e2e_send q
 status=$(e2e_wait_exit 10) || fail "the installed game did not end"
 [[ $status == 0 ]] || fail "the installed game ended with status $status"
 [[ ! -e $E2E_DIR/home/.local ]] || fail "with XDG_DATA_HOME set, the game used \$HOME"
-e2e_pass "the launcher prepares \$XDG_DATA_HOME/zimbrook, keeps the player's files and plays"
+e2e_pass "the installed game prepares \$XDG_DATA_HOME/zimbrook, keeps the player's files and plays"
 
 # Without XDG_DATA_HOME the play directory is ~/.local/share/zimbrook.
 E2E_ENV="XDG_DATA_HOME= HOME=$E2E_DIR/home" e2e_start 80 25

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/environment.h"
+
 namespace zimbrook {
 
 bool ToneRing::push(const SynthTone& tone) {
@@ -38,10 +40,7 @@ void ToneRing::clear() {
 }
 
 SdlSpeaker::SdlSpeaker() {
-    if (const char* setting = std::getenv("ZIMBROOK_SOUND");
-        setting != nullptr && std::string_view(setting) == "off") {
-        return;
-    }
+    if (soundSwitchedOff(std::getenv("ZIMBROOK_SOUND"))) return;
     // SIGINT and SIGTERM stay ours, so the game can restore the terminal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;

@@ -33,7 +33,7 @@ class ToneRing {
 class SdlSpeaker final : public Speaker {
   public:
     // Opens the default audio device. Never fails: without a device, or with
-    // ZIMBROOK_SOUND=off in the environment, the speaker stays silent.
+    // ZIMBROOK_SOUND=off (or no, false, 0) in the environment, the speaker stays silent.
     SdlSpeaker();
     ~SdlSpeaker() override;
     SdlSpeaker(const SdlSpeaker&) = delete;

@@ -1,0 +1,91 @@
+// Where a game plays: the current directory, a directory named on the command line, or the
+// player's own play directory, given the default data set on first use.
+#include "platform/play_directory.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+#include <system_error>
+
+namespace zimbrook {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool hasExtension(const std::string& name, std::string_view ext) {
+    const std::string u = upper(name);
+    return u.size() > ext.size() + 1 && u.ends_with(ext) && u[u.size() - ext.size() - 1] == '.';
+}
+
+}  // namespace
+
+bool isGameDataName(const std::string& name) {
+    constexpr std::array<std::string_view, 5> kinds = {"TRK", "SW1", "SW2", "RT", "CAR"};
+    return std::any_of(kinds.begin(), kinds.end(),
+                       [&](std::string_view ext) { return hasExtension(name, ext); });
+}
+
+bool holdsLayout(const fs::path& dir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (hasExtension(it->path().filename().string(), "TRK") && it->is_regular_file(ec)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<fs::path> findDataSet(const std::vector<fs::path>& candidates) {
+    for (const fs::path& c : candidates) {
+        if (holdsLayout(c)) return c;
+    }
+    return std::nullopt;
+}
+
+void seedPlayDirectory(const fs::path& dir, const fs::path& data) {
+    fs::create_directories(dir);
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || !isGameDataName(name)) continue;
+        const fs::path copy = dir / name;
+        // A dangling link counts as the player's file too.
+        if (fs::symlink_status(copy).type() != fs::file_type::not_found) continue;
+        fs::copy_file(entry.path(), copy);
+        fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add);
+    }
+}
+
+PlayPlace choosePlayDirectory(const PlaceInputs& in) {
+    if (in.requested) {
+        std::error_code ec;
+        if (!fs::is_directory(*in.requested, ec)) {
+            return {{}, "no such directory: " + in.requested->string()};
+        }
+        return {*in.requested, {}};
+    }
+    if (holdsLayout(in.current)) return {in.current, {}};
+    if (!in.dataHome) {
+        return {{}, "no play directory: set HOME or XDG_DATA_HOME, or use --dir DIR"};
+    }
+    const fs::path dir = *in.dataHome / "zimbrook";
+    if (!in.dataSet) {
+        if (holdsLayout(dir)) return {dir, {}};
+        return {{}, "the default data set is not installed; use --dir DIR"};
+    }
+    try {
+        seedPlayDirectory(dir, *in.dataSet);
+    } catch (const fs::filesystem_error& e) {
+        return {{},
+                "cannot prepare the play directory " + dir.string() + ": " + e.code().message()};
+    }
+    return {dir, {}};
+}
+
+}  // namespace zimbrook

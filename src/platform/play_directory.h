@@ -1,0 +1,44 @@
+// Where a game plays: the current directory, a directory named on the command line, or the
+// player's own play directory, given the default data set on first use.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zimbrook {
+
+// True for the names of the game's data files (layouts, switch and route files, trains),
+// case ignored; the colour and monitor files are the player's and never shipped.
+bool isGameDataName(const std::string& name);
+
+// True when dir holds a layout: a regular file named *.TRK, case ignored.
+bool holdsLayout(const std::filesystem::path& dir);
+
+// The first candidate that holds a layout, so that a half-installed set is passed over.
+std::optional<std::filesystem::path> findDataSet(
+    const std::vector<std::filesystem::path>& candidates);
+
+// Creates dir when absent and copies in every game data file of data that dir lacks; the
+// player's own files are never overwritten, and each copy is writable by its owner even
+// when the installed set is read-only. Throws std::filesystem::filesystem_error.
+void seedPlayDirectory(const std::filesystem::path& dir, const std::filesystem::path& data);
+
+struct PlaceInputs {
+    std::filesystem::path current;                   // the current directory
+    std::optional<std::filesystem::path> requested;  // --dir, played in as it stands
+    std::optional<std::filesystem::path> dataHome;   // the XDG data home, if any
+    std::optional<std::filesystem::path> dataSet;    // the default data set, if found
+};
+
+struct PlayPlace {
+    std::filesystem::path directory;
+    std::string error;  // empty when directory is usable
+};
+
+// The play-directory rule: the requested directory; else the current one when it holds a
+// layout; else dataHome/zimbrook, prepared from the data set. Writes nothing in current.
+PlayPlace choosePlayDirectory(const PlaceInputs& in);
+
+}  // namespace zimbrook

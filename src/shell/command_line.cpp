@@ -1,0 +1,76 @@
+// The command line: what the player asked for, the usage text and the version line.
+#include "shell/command_line.h"
+
+namespace zimbrook {
+
+CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
+    CommandLine line;
+    const auto fail = [&line](std::string message) {
+        if (line.action == CommandLine::Action::play) {
+            line.action = CommandLine::Action::usageError;
+            line.error = std::move(message);
+        }
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--help" || a == "-h") {
+            return {CommandLine::Action::help, std::nullopt, {}};
+        }
+        if (a == "--version") {
+            return {CommandLine::Action::version, std::nullopt, {}};
+        }
+        std::optional<std::string_view> dir;
+        if (a == "--dir") {
+            if (i + 1 == args.size()) {
+                fail("--dir needs a directory");
+                continue;
+            }
+            dir = args[++i];
+        } else if (a.starts_with("--dir=")) {
+            dir = a.substr(6);
+        } else {
+            fail(a.starts_with("-") ? "unknown option " + std::string(a)
+                                    : "unexpected argument " + std::string(a));
+            continue;
+        }
+        if (dir->empty()) {
+            fail("--dir needs a directory");
+        } else if (line.dir) {
+            fail("--dir given twice");
+        } else {
+            line.dir = std::string(*dir);
+        }
+    }
+    return line;
+}
+
+std::string usageText() {
+    return "Usage: zimbrook [--dir DIR]\n"
+           "A model railway for the text terminal: draw layouts, compose trains, play.\n"
+           "\n"
+           "Plays in the current directory when it holds a layout (a .TRK file), otherwise\n"
+           "in the play directory ${XDG_DATA_HOME:-~/.local/share}/zimbrook, which is\n"
+           "created and given the default data set on first use without overwriting files.\n"
+           "\n"
+           "Options:\n"
+           "  --dir DIR    play in DIR as it stands\n"
+           "  -h, --help   show this help and exit\n"
+           "  --version    show the version and exit\n"
+           "\n"
+           "Environment:\n"
+           "  ZIMBROOK_SOUND  off, no, false or 0 turns all sound off\n"
+           "  XDG_DATA_HOME   holds the play directory (default ~/.local/share)\n"
+           "  XDG_STATE_HOME  holds the log zimbrook/zimbrook.log (default ~/.local/state)\n"
+           "  HOME            the home directory for both defaults\n"
+           "  LC_ALL, LANG    a UTF-8 locale shows the track glyphs, others ASCII stand-ins\n"
+           "  TERM            the terminal type (80 x 25 or larger; dumb is refused)\n"
+           "  ESCDELAY        milliseconds to wait after Esc for the rest of a key\n"
+           "\n"
+           "The keys of every screen are described in the manual: man 6 zimbrook\n";
+}
+
+std::string versionText(std::string_view version) {
+    return "zimbrook " + std::string(version) + "\n";
+}
+
+}  // namespace zimbrook

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/terminal/run_log.h"
 
 namespace zimbrook {
 namespace {
@@ -87,17 +88,6 @@ char printableStandIn(std::uint8_t code) {
 
 bool isCapability(const char* cap) {
     return cap != nullptr && cap != reinterpret_cast<const char*>(-1) && *cap != '\0';
-}
-
-std::filesystem::path logPath() {
-    namespace fs = std::filesystem;
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') {
-        return fs::path(state) / "zimbrook" / "zimbrook.log";
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
-        return fs::path(home) / ".local" / "state" / "zimbrook" / "zimbrook.log";
-    }
-    return {};
 }
 
 }  // namespace
@@ -213,11 +203,8 @@ void TerminalDisplay::restore() {
 void TerminalDisplay::redirectStderr() {
     std::fflush(stderr);
     int fd = -1;
-    const std::filesystem::path path = logPath();
-    if (!path.empty()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(path.parent_path(), ignored);
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (const std::filesystem::path path = runLogPath(); !path.empty()) {
+        fd = openRunLog(path, std::time(nullptr));
     }
     if (fd < 0) fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (fd < 0) return;

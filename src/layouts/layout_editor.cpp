@@ -100,9 +100,13 @@ bool finish(Game& game) {
     if (game.layout.layoutChanged == 0) {
         loadSwitchFiles(game);
     } else {
+        // The layout and its three switch and route files must agree: all four replace
+        // their old versions together, or none does.
+        SaveSet save(game.files);
         if (!chartSwitches(game)) return false;
         openLayoutFile(game);
         saveLayout(game);
+        save.commit();
     }
     game.layout.layoutChanged = 0;
     leaveWith(game, 12, 33, "***  PLEASE WAIT A MOMENT  ***");

@@ -4,10 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/dos_names.h"
 
 namespace zimbrook {
 
@@ -19,11 +23,6 @@ enum class FileMode {
     random,  // "R": fixed-length records numbered from 1; creates the file when absent
 };
 
-// Whether a name is a plain DOS name (1-8 characters, optionally "." and up to 3 more; no
-// path separator, drive colon, wildcard, control character or blank). Only such names ever
-// reach the file system.
-bool isPlainDosName(std::string_view name);
-
 // 16-bit little-endian two's complement, as record fields store integers.
 std::string packInt(int value);
 // The first two bytes of bytes as a signed 16-bit value (zero bytes give 0).
@@ -34,7 +33,7 @@ int unpackInt(std::string_view bytes);
 // 57 I/O error, 61 disk full, 62 input past end, 64 bad name, 67 too many files,
 // 70 write-protected, 75 access error, 76 path not found).
 // Lookups ignore case; a new file gets its name in upper case. A file is never left
-// half-written: output and changed records go to a temporary file that is renamed over
+// half-written: output and changed records go to a temporary file, synced and renamed over
 // the old one when the file is closed.
 class Files {
   public:
@@ -90,13 +89,64 @@ class Files {
     // The sorted plain names in the directory matching pattern (case ignored).
     std::vector<std::string> matchingNames(std::string_view pattern) const;
     const std::filesystem::path& directory() const { return dir_; }
+    // Whether a file of that name exists (case ignored).
+    bool exists(std::string_view name) const;
+    // Creates the file empty when it is missing and the directory lets it be created; true
+    // when it exists afterwards. Other failures raise their errors.
+    bool createIfPossible(std::string_view name);
+
+    // A save set: files closed while it is open are written whole under temporary names and
+    // replace their old versions together at commitSaveSet, so that files which must agree
+    // are either all old or all new, whatever fails and wherever the process is killed.
+    void beginSaveSet();
+    // Closes the files of the set still open, then replaces every file of the set; once its
+    // journal is written, a failure or a kill is completed by recover.
+    void commitSaveSet();
+    // Drops the set, and those of its files still open: every file of it keeps its old
+    // contents.
+    void abandonSaveSet();
+    // Completes a save set that an ended process left half-replaced, and removes the
+    // temporary files left behind. Call once at start-up, while this game holds the
+    // directory, so that no running game owns them.
+    void recover();
+
+    // The points of commitSaveSet a test may stop at (as a kill would) or fail at.
+    enum class SaveStep { fileWritten, journalWritten, fileReplaced, journalRemoved };
+    void setSaveStepHook(std::function<void(SaveStep)> hook) { saveStepHook_ = std::move(hook); }
 
   private:
     struct OpenFile;
+    // A new version written whole and synced under a temporary name, waiting to replace
+    // target.
+    struct Replacement {
+        std::filesystem::path temp;
+        std::filesystem::path target;
+    };
     OpenFile& open(int fileNo);
     const OpenFile& open(int fileNo) const;
+    // Puts r in place now, or keeps it for the open save set.
+    void replace(Replacement r);
+    void step(SaveStep s) const {
+        if (saveStepHook_) saveStepHook_(s);
+    }
     std::filesystem::path dir_;
     std::array<std::unique_ptr<OpenFile>, maxFiles + 1> files_;
+    std::optional<std::vector<Replacement>> saveSet_;
+    std::function<void(SaveStep)> saveStepHook_;
+};
+
+// Holds a save set open for its lifetime; unless commit is called, the set is abandoned and
+// its files keep their old contents.
+class SaveSet {
+  public:
+    explicit SaveSet(Files& files) : files_(files) { files_.beginSaveSet(); }
+    ~SaveSet() { files_.abandonSaveSet(); }
+    SaveSet(const SaveSet&) = delete;
+    SaveSet& operator=(const SaveSet&) = delete;
+    void commit() { files_.commitSaveSet(); }
+
+  private:
+    Files& files_;
 };
 
 }  // namespace zimbrook

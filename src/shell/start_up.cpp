@@ -38,6 +38,7 @@ void setEditorAndTrainStartValues(Game& game) {
 void runStartUpSteps(Game& game) {
     Console& console = game.console;
     Settings& s = game.settings;
+    game.files.recover();
 
     s.monitorType = 0;
     s.monitorAsked = false;

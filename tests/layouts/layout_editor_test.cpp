@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "layouts/layout_fixture.h"
@@ -179,6 +181,57 @@ TEST_F(Editor, FinishAfterAPlainKeyChartsAndSaves) {
     EXPECT_EQ(t.game.layout.layoutChanged, 0);
     EXPECT_EQ(t.row(12, 33, 62), "***  PLEASE WAIT A MOMENT  ***");
     EXPECT_FALSE(t.files.isOpen(1));
+}
+
+TEST_F(Editor, FinishThatFailsAnywhereLeavesAllFourFilesAsTheyWere) {
+    // The four files are written in turn (.SW1, .SW2, .RT, .TRK); a failure after any of
+    // them, or a file that cannot be replaced, must leave every one of them old.
+    struct Case {
+        const char* what;
+        int failAtFile;       // 0: none
+        const char* blocked;  // a directory in place of this file, or nullptr
+        int error;
+    };
+    const Case cases[] = {
+        {"disk full writing .SW1", 1, nullptr, err::diskFull},
+        {"disk full writing .SW2", 2, nullptr, err::diskFull},
+        {"disk full writing .RT", 3, nullptr, err::diskFull},
+        {"disk full writing .TRK", 4, nullptr, err::diskFull},
+        {".SW2 cannot be replaced", 0, "T.SW2", err::pathFileAccessError},
+        {".RT cannot be replaced", 0, "T.RT", err::pathFileAccessError},
+    };
+    for (const Case& c : cases) {
+        TestGame g;
+        g.dir.write("T.TRK", fixtureImage());
+        g.dir.write("T.SW1", gridImage({}));
+        g.dir.write("T.SW2", "old");
+        g.dir.write("T.RT", "old");
+        if (c.blocked != nullptr) {
+            std::filesystem::remove(g.dir.path() / c.blocked);
+            std::filesystem::create_directory(g.dir.path() / c.blocked);
+        }
+        int written = 0;
+        g.files.setSaveStepHook([&](Files::SaveStep s) {
+            if (s == Files::SaveStep::fileWritten && ++written == c.failAtFile)
+                throw GameError(err::diskFull);
+        });
+        g.display.type("T\r<" + key(scan::f10));
+        try {
+            layoutEditor(g.game, [] {});
+            ADD_FAILURE() << c.what << ": saved";
+        } catch (const GameError& e) {
+            EXPECT_EQ(e.number(), c.error) << c.what;
+        }
+        g.files.abandonAll();  // as the error trap does
+        const std::pair<const char*, std::string> before[] = {
+            {"T.TRK", fixtureImage()}, {"T.SW1", gridImage({})}, {"T.SW2", "old"}, {"T.RT", "old"}};
+        for (const auto& [name, bytes] : before) {
+            if (c.blocked != nullptr && std::string(c.blocked) == name) continue;
+            EXPECT_TRUE(g.dir.read(name) == bytes) << c.what << ": " << name << " changed";
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(g.dir.path()), {}), 4)
+            << c.what << ": temporary files left";
+    }
 }
 
 TEST_F(Editor, DrawingIsWhatGetsSaved) {

@@ -1,0 +1,78 @@
+// DOS file names: which names are plain, case-blind comparison, and "*"/"?" wildcards.
+#include "platform/dos_names.h"
+
+#include <algorithm>
+
+namespace zimbrook {
+namespace {
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// DOS wildcards within one part of a name: "*" any run, "?" any one character.
+bool globMatch(std::string_view pattern, std::string_view text) {
+    std::size_t p = 0, t = 0, starP = std::string_view::npos, starT = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || upper(pattern[p]) == upper(text[t]))) {
+            ++p;
+            ++t;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starT = t;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+bool isPlainDosName(std::string_view name) {
+    const auto [base, ext] = splitName(name);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+    const auto allowed = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 33 && u <= 126 &&
+               std::string_view("/\\:*?\"<>|.").find(c) == std::string_view::npos;
+    };
+    return std::all_of(base.begin(), base.end(), allowed) &&
+           std::all_of(ext.begin(), ext.end(), allowed);
+}
+
+std::string upperCase(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = upper(c);
+    return out;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
+}
+
+std::string_view withoutEmptyExtension(std::string_view name) {
+    if (!name.empty() && name.back() == '.') name.remove_suffix(1);
+    return name;
+}
+
+std::pair<std::string_view, std::string_view> splitName(std::string_view name) {
+    const auto dot = name.find('.');
+    if (dot == std::string_view::npos) return {name, {}};
+    return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+bool patternMatches(std::string_view pattern, std::string_view name) {
+    const auto [patBase, patExt] = splitName(pattern);
+    const auto [base, ext] = splitName(name);
+    return globMatch(patBase, base) && globMatch(patExt, ext);
+}
+
+}  // namespace zimbrook

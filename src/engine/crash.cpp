@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game.h"
+#include "layouts/key_line.h"
 #include "platform/number_format.h"
 #include "play/game_reset.h"
 #include "play/score.h"
@@ -107,6 +108,7 @@ void crashExplosion(Game& game) {
         console.pause(pause);
     }
     refreshScore(game);
+    if (game.play.indicatorHidden == 0) showKeyLine(game, KeyLine::crash);
     console.waitKey(1);
     game.play.playStartTime = console.monotonicSeconds();
     game.normalColours();

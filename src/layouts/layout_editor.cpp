@@ -9,6 +9,7 @@
 #include "game.h"
 #include "layouts/cells.h"
 #include "layouts/charting.h"
+#include "layouts/key_line.h"
 #include "layouts/layout_file.h"
 
 namespace zimbrook {
@@ -84,10 +85,12 @@ void placeCode(Game& game, std::uint8_t code) {
 
 void redrawAsLoaded(Game& game) {
     game.console.clearScreen();
+    showKeyLine(game, KeyLine::editorBlank);
     game.console.waitForKey();
     game.console.clearScreen();
     game.editor.cursorCol = 0;
     drawLayout(game);
+    showKeyLine(game, KeyLine::editor);
 }
 
 void leaveWith(Game& game, int row, int col, const char* text) {
@@ -202,6 +205,7 @@ void layoutEditor(Game& game, const std::function<void()>& refreshScore) {
     loadLayoutRows(game);
     game.normalColours();
     drawLayout(game);
+    showKeyLine(game, KeyLine::editor);
     // Row 23 is this layout's now; a prompt left pending by another screen has nothing to
     // restore here.
     game.editor.promptPending = 0;

@@ -7,6 +7,7 @@
 
 #include "engine/train_body.h"
 #include "game.h"
+#include "layouts/key_line.h"
 #include "layouts/layout_editor.h"
 #include "play/game_reset.h"
 #include "play/score.h"
@@ -98,11 +99,13 @@ void toggleIndicator(Game& game) {
     PlayState& play = game.play;
     if (play.indicatorHidden != 0) {
         play.indicatorHidden = 0;
+        showKeyLine(game, KeyLine::play);
         return;
     }
     play.indicatorHidden = 1;
     game.normalColours();
     game.console.printAt(24, 1, std::string(8, ' '));
+    hideKeyLine(game);
 }
 
 void toggleRandomSteering(Game& game) {

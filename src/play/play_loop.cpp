@@ -8,6 +8,7 @@
 #include "engine/train_body.h"
 #include "game.h"
 #include "layouts/charting.h"
+#include "layouts/key_line.h"
 #include "layouts/layout_file.h"
 #include "play/collision.h"
 #include "play/controls.h"
@@ -20,6 +21,7 @@ namespace {
 void drawPlayScreen(Game& game) {
     game.normalColours();
     drawLayout(game);
+    if (game.play.indicatorHidden == 0) showKeyLine(game, KeyLine::play);
 }
 
 // Only ordinary keys are upper-cased: an extended key's scan code stays what it is, so no

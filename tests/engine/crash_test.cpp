@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "layouts/key_line.h"
 #include "play/play_fixture.h"
 
 namespace zimbrook {
@@ -83,9 +84,14 @@ TEST(Explosion, NearTheTopLeftCornerRowsAreClipped) {
     CrashRig rig(2, 3);
     EXPECT_EQ(runsOf(rig.afterDiamond(1), 219),
               (std::vector<CellRun>{{1, 1, 5}, {2, 1, 7}, {3, 1, 5}, {4, 2, 3}}));
-    // Nothing is ever written outside the layout rows.
-    for (const Screen& frame : rig.display.frames)
-        for (int c = 1; c <= 80; ++c) EXPECT_EQ(frame.at(25, c).code, 32);
+    // The explosion writes nothing outside the layout rows: row 25 holds only the key line.
+    std::string crashLine(keyLineText(KeyLine::crash));
+    crashLine.resize(80, ' ');
+    for (const Screen& frame : rig.display.frames) {
+        std::string row25;
+        for (int c = 1; c <= 80; ++c) row25 += static_cast<char>(frame.at(25, c).code);
+        EXPECT_TRUE(row25 == std::string(80, ' ') || row25 == crashLine) << row25;
+    }
 }
 
 TEST(Explosion, DiamondNineReachesFromRowOneToRowTwentyThree) {

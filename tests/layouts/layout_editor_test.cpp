@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "layouts/key_line.h"
 #include "layouts/layout_fixture.h"
 #include "platform/headless.h"
 
@@ -261,6 +262,61 @@ TEST_F(Editor, F1BringsBackTheLayoutAsLoaded) {
     EXPECT_TRUE(g.dir.read("T.TRK") == fixtureImage()) << "charted and saved unchanged";
     EXPECT_TRUE(g.dir.exists("T.RT"));
     EXPECT_EQ(g.game.editor.cursorCol, 9) << "row 1 starts after the trains' stretch";
+}
+
+// Row 25 as the key line draws it: the text padded to 79 columns, column 80 blank.
+std::string keyLineRow(KeyLine line) {
+    std::string row(keyLineText(line));
+    row.resize(80, ' ');
+    return row;
+}
+
+std::string codesOfRow(const Screen& screen, int r) {
+    std::string codes;
+    for (int c = 1; c <= 80; ++c) codes += static_cast<char>(screen.at(r, c).code);
+    return codes;
+}
+
+TEST(KeyLine, EveryLegendFitsWithoutScrolling) {
+    for (const KeyLine line :
+         {KeyLine::play, KeyLine::crash, KeyLine::editor, KeyLine::editorBlank}) {
+        EXPECT_LE(keyLineText(line).size(), 79u) << fromCp437(keyLineText(line));
+        EXPECT_FALSE(keyLineText(line).empty());
+    }
+}
+
+TEST_F(Editor, KeyLineOnRow25LeavesTheLayoutAsDrawn) {
+    t.game.settings.trackColour = 14;
+    t.game.settings.backgroundColour = 4;
+    t.game.editor.cursorRow = 5;
+    t.game.editor.cursorCol = 7;
+    EXPECT_FALSE(edit("-"));
+    const Screen& shown = t.display.shown;
+    EXPECT_EQ(codesOfRow(shown, 25), keyLineRow(KeyLine::editor));
+    for (int c = 1; c <= 80; ++c) {
+        EXPECT_EQ(shown.at(25, c).fg, 14) << c;
+        EXPECT_EQ(shown.at(25, c).bg, 4) << c;
+    }
+    for (int r = 1; r <= 23; ++r) {
+        EXPECT_EQ(screenRow(r), r == 5 ? with(fixtureRow(5), 7, char(205)) : fixtureRow(r)) << r;
+    }
+    EXPECT_EQ(codesOfRow(shown, 24), std::string(80, ' '));
+    EXPECT_EQ(shown.cursor.row, 5) << "the cursor stays on the layout";
+    EXPECT_EQ(shown.cursor.col, 8);
+}
+
+TEST_F(Editor, F1BlankScreenSaysWhatF1DidThenTheLayoutAndLegendReturn) {
+    EXPECT_FALSE(edit("XXXX" + key(scan::f1)));  // the keys run out on the blank screen
+    const Screen& blank = t.display.shown;
+    for (int r = 1; r <= 24; ++r) EXPECT_EQ(codesOfRow(blank, r), std::string(80, ' ')) << r;
+    EXPECT_EQ(codesOfRow(blank, 25), keyLineRow(KeyLine::editorBlank));
+
+    TestGame g;
+    g.dir.write("T.TRK", fixtureImage());
+    g.display.type("T\rXXXX" + key(scan::f1) + "k");
+    EXPECT_THROW(layoutEditor(g.game, {}), ScriptEnded);
+    EXPECT_EQ(codesOfRow(g.display.shown, 25), keyLineRow(KeyLine::editor));
+    EXPECT_EQ(readScreenRow(g.game, 1), fixtureRow(1));
 }
 
 TEST_F(Editor, AbandonQuestionThenNoPutsRow23Back) {

@@ -1,0 +1,97 @@
+// The key line in play: the legend on row 25, D hiding and showing it with the indicator, and
+// the crash's "any key" line.
+#include "layouts/key_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/engine_fixture.h"
+#include "play/controls.h"
+#include "play/play_fixture.h"
+#include "play/play_loop.h"
+
+namespace zimbrook {
+namespace {
+
+using testing::PlayGame;
+
+std::string keyLineRow(KeyLine line) {
+    std::string row(keyLineText(line));
+    row.resize(80, ' ');
+    return row;
+}
+
+std::string codesOfRow(const Screen& screen, int r) {
+    std::string codes;
+    for (int c = 1; c <= 80; ++c) codes += static_cast<char>(screen.at(r, c).code);
+    return codes;
+}
+
+// Two trains meeting head to head on row 12, A selected and moving first.
+void setUpHeadOn(PlayGame& t) {
+    t.play().trainsInPlay = 2;
+    TrainState& a = t.mover(1);
+    a.headRow = 12, a.headCol = 40, a.heading = 1;
+    a.headCellRow = 12, a.headCellCol = 40;
+    TrainState& b = t.mover(2);
+    b.launched = 1;
+    b.headRow = 12, b.headCol = 41, b.heading = 5;
+    b.headCellRow = 12, b.headCellCol = 41;
+    t.play().currentMover = 2;
+}
+
+TEST(PlayKeyLine, ShownInTheNormalColoursBelowAnUnchangedPlayScreen) {
+    PlayGame t({"═══════"});
+    t.display.pollBudget = 0;
+    EXPECT_THROW(playLoop(t.game), ScriptEnded);
+    const Screen& shown = t.display.shown;
+    EXPECT_EQ(codesOfRow(shown, 25), keyLineRow(KeyLine::play));
+    for (int c = 1; c <= 80; ++c) {
+        EXPECT_EQ(shown.at(25, c).fg, 15) << c;
+        EXPECT_EQ(shown.at(25, c).bg, 1) << c;
+    }
+    EXPECT_EQ(t.row(1, 1, 8), "·cba►══·") << "train A's first step, as without the line";
+    EXPECT_EQ(t.row(24, 1, 6), " A    ") << "the indicator stays on row 24";
+}
+
+TEST(PlayKeyLine, DHidesAndShowsItWithTheIndicator) {
+    PlayGame t({"═══════"});
+    applyPlayKey(t.game, "D");
+    EXPECT_EQ(t.row(25), std::string(80, ' '));
+    EXPECT_EQ(t.console.cellAt(25, 40).bg, 1) << "blanked in the normal colours";
+    applyPlayKey(t.game, "D");
+    EXPECT_EQ(codesOfRow(t.console.screen(), 25), keyLineRow(KeyLine::play));
+
+    // Hidden, a fresh play screen keeps row 25 blank.
+    applyPlayKey(t.game, "D");
+    t.display.pollBudget = 0;
+    EXPECT_THROW(playLoop(t.game), ScriptEnded);
+    EXPECT_EQ(codesOfRow(t.display.shown, 25), std::string(80, ' '));
+    EXPECT_EQ(t.row(24, 1, 8), std::string(8, ' ')) << "and so is the indicator";
+}
+
+TEST(PlayKeyLine, AfterACrashItSaysAnyKeyStartsANewGame) {
+    struct Case {
+        int indicatorHidden;
+        std::string whileWaiting;
+    };
+    for (const Case& c : {Case{0, keyLineRow(KeyLine::crash)}, Case{1, std::string(80, ' ')}}) {
+        PlayGame t;
+        setUpHeadOn(t);
+        t.play().indicatorHidden = c.indicatorHidden;
+        EXPECT_THROW(playLoop(t.game), ScriptEnded);  // no key for the crash wait
+        EXPECT_EQ(codesOfRow(t.display.shown, 25), c.whileWaiting) << c.indicatorHidden;
+        EXPECT_EQ(t.row(24, 40, 53), " SCORE =     0") << "the score as before";
+    }
+
+    PlayGame t({"═══════"}, "abc", "de");
+    setUpHeadOn(t);
+    t.display.type("k");
+    t.display.pollBudget = 0;
+    EXPECT_THROW(playLoop(t.game), ScriptEnded);
+    EXPECT_EQ(codesOfRow(t.display.shown, 25), keyLineRow(KeyLine::play)) << "the new game's";
+}
+
+}  // namespace
+}  // namespace zimbrook

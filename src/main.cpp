@@ -17,6 +17,7 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/play_directory.h"
+#include "platform/play_directory_lock.h"
 #include "platform/speaker.h"
 #include "platform/terminal/sdl_speaker.h"
 #include "platform/terminal/terminal_display.h"
@@ -50,6 +51,7 @@ zimbrook::PlayPlace playPlace(const zimbrook::CommandLine& line) {
 
 int play(std::unique_ptr<zimbrook::TerminalDisplay>& display) {
     using namespace zimbrook;
+    const PlayDirectoryLock hold(".");  // before the terminal is touched
     display = std::make_unique<TerminalDisplay>();
     // After the display, so that whatever the audio drivers print goes to the log.
     SdlSpeaker speaker;

@@ -39,9 +39,16 @@ ColourPair readPair(Files& files, int record) {
     return {unpackInt(files.field(configFileNo, 0)), unpackInt(files.field(configFileNo, 1))};
 }
 
-void writePair(Files& files, int record, ColourPair p) {
-    files.setField(configFileNo, 0, packInt(p.fg));
-    files.setField(configFileNo, 1, packInt(p.bg));
+bool operator==(ColourPair a, ColourPair b) {
+    return a.fg == b.fg && a.bg == b.bg;
+}
+
+// Only a record whose repair changed it is written, so a sound colour file in a read-only
+// directory is never rewritten.
+void writePairIfRepaired(Files& files, int record, ColourPair stored, ColourPair repaired) {
+    if (stored == repaired) return;
+    files.setField(configFileNo, 0, packInt(repaired.fg));
+    files.setField(configFileNo, 1, packInt(repaired.bg));
     files.putRecord(configFileNo, record);
 }
 
@@ -61,19 +68,30 @@ void writeMonitorAnswer(Game& game, char answer) {
 void loadColourFile(Game& game) {
     Files& files = game.files;
     Settings& s = game.settings;
-    files.openFile(colourFileName, FileMode::random, configFileNo, 4);
-    files.setFields(configFileNo, {2, 2});
+    // Where the file is missing and cannot be created, the colours are the repaired ones of
+    // an empty file and nothing is kept: a read-only directory is still playable.
+    const bool kept = files.createIfPossible(colourFileName);
+    if (kept) {
+        files.openFile(colourFileName, FileMode::random, configFileNo, 4);
+        files.setFields(configFileNo, {2, 2});
+    }
+    const auto stored = [&](int record) { return kept ? readPair(files, record) : ColourPair{}; };
+    const auto store = [&](int record, ColourPair before, ColourPair after) {
+        if (kept) writePairIfRepaired(files, record, before, after);
+    };
 
-    const ColourPair screen = repairPair(readPair(files, 4), {15, 1});
+    const ColourPair storedScreen = stored(4);
+    const ColourPair screen = repairPair(storedScreen, {15, 1});
     s.trackColour = screen.fg;
     s.backgroundColour = screen.bg;
-    writePair(files, 4, screen);
+    store(4, storedScreen, screen);
 
     for (int n = 1; n <= 3; ++n) {
-        const ColourPair train = repairPair(readPair(files, n), screen);
+        const ColourPair storedTrain = stored(n);
+        const ColourPair train = repairPair(storedTrain, screen);
         s.colourTable[1][static_cast<std::size_t>(n)] = train.fg;
         s.colourTable[2][static_cast<std::size_t>(n)] = train.bg;
-        writePair(files, n, train);
+        store(n, storedTrain, train);
     }
 }
 
@@ -89,9 +107,14 @@ void readMonitorType(Game& game) {
     Files& files = game.files;
     Settings& s = game.settings;
     files.closeFile(configFileNo);
-    files.openFile(monitorFileName, FileMode::random, configFileNo, 1);
-    files.getRecord(configFileNo, 1);
-    const char stored = files.recordBuffer(configFileNo)[0];
+    char stored = '\0';
+    // Created empty on first use, but only where the directory allows: a missing file
+    // reads as the question never answered.
+    if (files.createIfPossible(monitorFileName)) {
+        files.openFile(monitorFileName, FileMode::random, configFileNo, 1);
+        files.getRecord(configFileNo, 1);
+        stored = files.recordBuffer(configFileNo)[0];
+    }
     s.monitorType = (stored >= '0' && stored <= '9') ? stored - '0' : 0;
     if (s.monitorType == 4) {
         s.highlightForeground = 0;

@@ -2,6 +2,7 @@
 #include "shell/config_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cctype>
@@ -127,6 +128,27 @@ TEST(ColourFile, LongerFileKeepsItsTailAndGetsFourValidRecords) {
     loadColourFile(t.game);
     t.files.closeFile(1);
     EXPECT_EQ(t.dir.read("KORVACLR"), rec(15, 1) + rec(15, 1) + rec(15, 1) + rec(15, 1) + "tail");
+}
+
+TEST(ColourFile, OnlyARepairRewritesTheFile) {
+    // A rewrite replaces the file, so its inode tells whether it was written at all: a
+    // sound file must stay untouched, or a read-only directory would refuse every start.
+    const auto inode = [](const TestGame& t) {
+        struct stat st {};
+        return ::stat((t.dir.path() / "KORVACLR").c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const std::string sound = rec(2, 3) + rec(4, 5) + rec(6, 7) + rec(14, 4);
+    const std::string clash = rec(2, 3) + rec(5, 5) + rec(6, 7) + rec(14, 4);
+    for (const bool needsRepair : {false, true}) {
+        TestGame t;
+        t.dir.write("KORVACLR", needsRepair ? clash : sound);
+        const auto before = inode(t);
+        loadColourFile(t.game);
+        t.files.closeFile(1);
+        EXPECT_EQ(inode(t) != before, needsRepair);
+        EXPECT_EQ(t.dir.read("KORVACLR"),
+                  needsRepair ? rec(2, 3) + rec(14, 4) + rec(6, 7) + rec(14, 4) : sound);
+    }
 }
 
 TEST(ColourFile, UnopenableFileRaisesItsError) {

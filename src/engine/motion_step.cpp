@@ -364,6 +364,8 @@ void stepTrain(Game& game) {
         case Outcome::goesOn:
             break;
         case Outcome::refused:
+            // A held train repeats this step at once; the frame floor keeps it from spinning.
+            game.console.endStep(0);
             return;
         case Outcome::crash:
             play.collisionResult = 1;
@@ -395,7 +397,7 @@ void stepTrain(Game& game) {
 
     mover.headRow = mover.nextRow;
     mover.headCol = mover.nextCol;
-    if (play.moveDelay > 0) game.console.pause(play.moveDelay);
+    game.console.endStep(play.moveDelay);
     mover.reversing = 0;
     mover.reverseRequested = 0;
 

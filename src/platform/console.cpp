@@ -24,6 +24,7 @@ void Console::clearScreen() {
     const Cell blank{32, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_ & 7)};
     for (int r = 1; r <= screenRows; ++r)
         for (int c = 1; c <= screenCols; ++c) screen_.at(r, c) = blank;
+    cellsChanged_ = true;
     row_ = 1;
     col_ = 1;
 }
@@ -54,6 +55,7 @@ void Console::hideCursor() {
 void Console::putCode(std::uint8_t code) {
     screen_.at(row_, col_) =
         Cell{code, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_ & 7)};
+    cellsChanged_ = true;
     if (++col_ > screenCols) newLine();
 }
 
@@ -66,6 +68,7 @@ void Console::scrollUp() {
         screen_.cells[static_cast<std::size_t>(r)] = screen_.cells[static_cast<std::size_t>(r) + 1];
     const Cell blank{32, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_ & 7)};
     for (int c = 1; c <= screenCols; ++c) screen_.at(screenRows, c) = blank;
+    cellsChanged_ = true;
 }
 
 void Console::newLine() {
@@ -104,23 +107,39 @@ const Cell& Console::cellAt(int row, int col) const {
     return screen_.at(row, col);
 }
 
-void Console::syncCursor() {
+bool Console::changed() {
     screen_.cursor.row = row_;
     screen_.cursor.col = col_;
+    return !sentOnce_ || cellsChanged_ || sentCursor_ != screen_.cursor;
 }
 
-void Console::flush() {
-    syncCursor();
+void Console::present() {
     display_.present(screen_);
+    cellsChanged_ = false;
+    sentCursor_ = screen_.cursor;
+    sentOnce_ = true;
+    lastSent_ = clock_.monotonicSeconds();
+}
+
+void Console::presentWhenDue() {
+    if (!changed()) return;
+    if (sentOnce_ && clock_.monotonicSeconds() < lastSent_ + frameSeconds) return;
+    present();
 }
 
 std::uint8_t Console::nextByte() {
-    flush();
+    // A key already waiting (typed ahead, pasted) is taken without a sending of its own, so a
+    // storm of keys still sends at most once a frame.
+    if (const auto waiting = display_.pollByte()) {
+        presentWhenDue();
+        return *waiting;
+    }
+    if (changed()) present();
     return display_.waitByte();
 }
 
 std::string Console::pollKey() {
-    flush();
+    presentWhenDue();
     const auto first = display_.pollByte();
     if (!first) return "";
     std::string key(1, static_cast<char>(*first));
@@ -159,6 +178,7 @@ std::string Console::readLine() {
             --col_;
             screen_.at(row_, col_) =
                 Cell{32, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_ & 7)};
+            cellsChanged_ = true;
             continue;
         }
         // Control bytes other than Escape are no part of a name; the line stops at the edge.
@@ -170,8 +190,29 @@ std::string Console::readLine() {
 }
 
 void Console::pause(double seconds) {
-    flush();
-    clock_.pause(seconds);
+    if (seconds < 0) seconds = 0;
+    const double start = clock_.monotonicSeconds();
+    if (changed()) {
+        const double untilDue = sentOnce_ ? lastSent_ + frameSeconds - start : 0;
+        if (untilDue <= 0) {
+            present();
+        } else if (untilDue <= seconds) {
+            clock_.pause(untilDue);
+            present();
+        }
+    }
+    // Measured from the start, so the time spent sending counts as part of the pause.
+    const double left = seconds - (clock_.monotonicSeconds() - start);
+    if (left > 0) clock_.pause(left);
+}
+
+void Console::endStep(double delay) {
+    const double now = clock_.monotonicSeconds();
+    double wait = delay > 0 ? delay : 0;
+    if (stepped_ && now + wait < stepEnd_ + frameSeconds) wait = stepEnd_ + frameSeconds - now;
+    pause(wait);
+    stepEnd_ = clock_.monotonicSeconds();
+    stepped_ = true;
 }
 
 void Console::seedRandom() {

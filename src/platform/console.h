@@ -13,8 +13,13 @@
 
 namespace zimbrook {
 
-// Every write goes to the screen model first; the display sees it only when the game waits
-// (pause, key wait, key poll, line input), and then only what changed.
+// One display frame (60 Hz): the screen is sent at most once a frame, and no play step is
+// shorter than one.
+inline constexpr double frameSeconds = 1.0 / 60.0;
+
+// Every write goes to the screen model first. The display is sent what changed at most once a
+// frame: before every key wait and pause at once (or at the first frame boundary inside the
+// pause), and at a key poll only when a frame has passed since the last sending.
 class Console {
   public:
     Console(Display& display, Speaker& speaker, Clock& clock, RandomSource& random);
@@ -77,22 +82,25 @@ class Console {
 
     void tone(double freq, double ticks) { speaker_.tone(freq, ticks); }
     void setMusic(std::string_view command) { speaker_.setMusic(command); }
-    // Shows the screen, then waits.
+    // Waits the given seconds, showing the screen's changes within the pause; a pause shorter
+    // than what is left of the current frame leaves them for the next sending.
     void pause(double seconds);
+    // Ends a play step: pauses `delay` seconds, and at least until one frame after the
+    // previous step ended, so that every step is seen and a step that moves nothing still
+    // costs a frame.
+    void endStep(double delay);
     double clockSeconds() { return clock_.clockSeconds(); }
     double monotonicSeconds() { return clock_.monotonicSeconds(); }
     double random() { return random_.random(); }
     // Reseeds the random source from the clock.
     void seedRandom();
 
-    // Sends pending changes to the display now.
-    void flush();
-    Display& display() { return display_; }
-
   private:
     void putCode(std::uint8_t code);
     void scrollUp();
-    void syncCursor();
+    bool changed();
+    void present();
+    void presentWhenDue();
     std::uint8_t nextByte();
 
     Display& display_;
@@ -104,6 +112,12 @@ class Console {
     int col_ = 1;
     int fg_ = 7;
     int bg_ = 0;
+    bool cellsChanged_ = true;  // a cell was written since the last sending
+    Cursor sentCursor_;
+    bool sentOnce_ = false;
+    double lastSent_ = 0;  // monotonic seconds of the last sending
+    double stepEnd_ = 0;   // monotonic seconds at which the last play step ended
+    bool stepped_ = false;
 };
 
 }  // namespace zimbrook

@@ -53,7 +53,7 @@ TEST(CellAction, TurnsTonesAndRefusalsInMotion) {
     }
 }
 
-TEST(CellAction, ARefusedTrainNeitherMovesDrawsSoundsNorPauses) {
+TEST(CellAction, ARefusedTrainNeitherMovesDrawsNorSoundsAndWaitsOnlyTheFrameFloor) {
     OneCell g("═", 3);
     g.game.play.moveDelay = 0.2f;
     g.mover(1).reverseRequested = 1;
@@ -61,7 +61,8 @@ TEST(CellAction, ARefusedTrainNeitherMovesDrawsSoundsNorPauses) {
     for (int k = 0; k < 5; ++k) g.step(1);
     EXPECT_TRUE(before.cells == g.console.screen().cells);
     EXPECT_TRUE(g.speaker.tones.empty());
-    EXPECT_EQ(g.clock.paused, 0);
+    // No pause of moveDelay, but each repeat waits out a frame, so a held train never spins.
+    EXPECT_NEAR(g.clock.paused, 4 * frameSeconds, 1e-12);
     EXPECT_EQ(g.game.play.moveCount, 0);
     EXPECT_EQ(g.mover(1).headRow, 10);
     EXPECT_EQ(g.mover(1).reverseRequested, 1);

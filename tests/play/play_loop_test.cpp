@@ -10,6 +10,7 @@
 #include "engine/engine_fixture.h"
 #include "play/controls.h"
 #include "play/play_fixture.h"
+#include "play/score.h"
 
 namespace zimbrook {
 namespace {
@@ -282,6 +283,33 @@ TEST(KnockOff, TheStruckTrainWaitsForItsRelaunchWhileOneOtherStepIsMade) {
             }
         }
         EXPECT_EQ(t.row(5 * c.struck, 26, 31), "······") << "the struck train is gone";
+// The pace on a virtual clock: every step is seen, at pace 0 one step a frame and no faster;
+// paces above a frame are what they were; the score's time term sees what the player saw.
+TEST(Pace, EveryStepTakesAtLeastAFrameAndIsShown) {
+    struct Case {
+        float moveDelay;
+        double secondsPerStep;
+    };
+    const Case cases[] = {{0.0f, frameSeconds}, {0.05f, 0.05}, {0.2f, 0.2}};
+    for (const Case& c : cases) {
+        std::string line;
+        for (int col = 1; col <= 79; ++col) line += "═";
+        PlayGame t({line});
+        t.play().moveDelay = c.moveDelay;
+        t.play().trainsInPlay = 1;
+        t.display.pollBudget = 1200;
+        const long presentsBefore = t.display.presents;
+        const double start = t.clock.monotonic;
+        EXPECT_THROW(playLoop(t.game), ScriptEnded);
+        const double steps = t.play().moveCount;
+        ASSERT_GT(steps, 1000) << c.moveDelay;
+        EXPECT_NEAR((t.clock.monotonic - start) / steps, c.secondsPerStep, 1e-4) << c.moveDelay;
+        // Every step sent, and never more than one sending a frame.
+        const long presents = t.display.presents - presentsBefore;
+        EXPECT_GE(presents, static_cast<long>(steps)) << c.moveDelay;
+        EXPECT_LE(presents, (t.clock.monotonic - start) / frameSeconds + 1.001) << c.moveDelay;
+        refreshScore(t.game);
+        EXPECT_NEAR(t.play().secondsPerMove, c.secondsPerStep, 1e-4) << c.moveDelay;
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/engine_fixture.h"
 #include "engine/motion_step.h"
@@ -12,8 +14,11 @@
 #include "layouts/charting.h"
 #include "layouts/layout_file.h"
 #include "platform/files.h"
+#include "platform/game_error.h"
 #include "play/collision.h"
+#include "play/controls.h"
 #include "play/game_reset.h"
+#include "play/play_loop.h"
 
 namespace {
 
@@ -30,54 +35,80 @@ void throwBall(Game& game, const std::array<std::string, 25>& rows, int row, int
     ball.headCol = row > 0 ? col : from.headCol;
     ball.heading = row > 0 ? 1 : from.heading >= 1 && from.heading <= 8 ? from.heading : 1;
     ball.locoGlyph.assign(1, char(15));
+    ball.stepsPerCycle = 2;  // what the throw key gives a train at one step a turn
     game.play.ballInFlight = 1;
     game.play.ballAge = 0;
 }
 
 // One mover's step as the play loop makes it. A crash would wait for a key, so a game that
-// reaches one starts again here instead (not counted as a step).
-bool stepMover(Game& game, int i, const std::array<std::string, 25>& rows, bool relaunch) {
-    game.play.currentMover = i;
+// reaches one starts again here instead (not counted as a step); so does a step that raises a
+// numbered error, which the game's error trap would end with a return to the menu.
+bool stepMover(Game& game, const std::array<std::string, 25>& rows,
+               const std::function<void()>& restart) {
+    game.play.collisionResult = 0;
     zimbrook::lookAhead(game);
-    if (game.play.collisionResult == 1) {
-        zimbrook::resetGame(game);
-        game.layout.layoutRows = rows;
-        game.play.moveDelay = 0;
-        if (relaunch) {
-            zimbrook::lineUpCars(game, 1);
-            zimbrook::placeTrain(game, 1);
+    bool fine = game.play.collisionResult != 1;
+    if (fine) {
+        try {
+            zimbrook::stepTrain(game);
+        } catch (const zimbrook::GameError&) {
+            fine = false;
         }
-        return false;
     }
-    zimbrook::stepTrain(game);
-    return true;
+    if (fine) return true;
+    zimbrook::resetGame(game);
+    game.layout.layoutRows = rows;
+    game.play.moveDelay = 0;
+    restart();
+    return false;
 }
 
-void runSteps(benchmark::State& state, EngineGame& g, bool staggeredLaunch, int ballRow = 0,
-              int ballCol = 0) {
+// The start of the longest run of open ground along a row: a ball thrown east from there flies
+// a while before it lands, instead of running into the thrower's own cars.
+std::pair<int, int> longestOpenRun(const Game& game) {
+    int bestRow = 1, bestCol = 1, bestLength = 0;
+    for (int r = 1; r <= zimbrook::layoutRowCount; ++r) {
+        int length = 0;
+        for (int c = zimbrook::layoutColCount; c >= 1; --c) {
+            length = game.layout.code(r, c) == 250 ? length + 1 : 0;
+            if (length > bestLength) bestRow = r, bestCol = c, bestLength = length;
+        }
+    }
+    return {bestRow, bestCol};
+}
+
+void runSteps(benchmark::State& state, EngineGame& g, bool staggeredLaunch, int ballRow,
+              int ballCol, const std::function<void()>& restart) {
     Game& game = g.game;
     const auto rows = game.layout.layoutRows;
     std::int64_t steps = 0, moves = 0, restarts = 0;
-    int turn = 0;
+    int relaunchIn = 0;  // steps until the struck train's relaunch
+    zimbrook::Xoshiro chance;
     for (auto _ : state) {
-        if (staggeredLaunch && game.play.trainsInPlay < 3 &&
-            game.play.moveCount > 30 * game.play.trainsInPlay) {
-            const int t = game.play.trainsInPlay + 1;
-            zimbrook::lineUpCars(game, t);
-            zimbrook::placeTrain(game, t);
-            game.play.trainsInPlay = t;
+        // The scripted source repeats its last value when empty, which would steer every
+        // draw alike; keep it fed with real chance.
+        if (g.random.values.size() < 64)
+            for (int k = 0; k < 1024; ++k) g.random.values.push_back(chance.random());
+        // Trains B and C come in by their launch keys, and a struck train is relaunched after
+        // one more step, as the key poll does it.
+        if (relaunchIn > 0 && --relaunchIn == 0) {
+            zimbrook::applyPlayKey(game, std::to_string(game.play.hitTrain));
+        } else if (staggeredLaunch && game.play.trainsInPlay < 3 &&
+                   game.play.moveCount > 30 * game.play.trainsInPlay) {
+            zimbrook::applyPlayKey(game, std::to_string(game.play.trainsInPlay + 1));
         }
         if (game.play.ballInFlight == 0) throwBall(game, rows, ballRow, ballCol);
-        turn = turn % 4 + 1;
-        const int i = turn == 4 ? (game.play.ballInFlight ? 4 : 1)
-                                : (turn <= game.play.trainsInPlay ? turn : 1);
+        zimbrook::chooseNextMover(game);
         const float before = game.play.moveCount;
-        if (!stepMover(game, i, rows, staggeredLaunch)) {
+        if (!stepMover(game, rows, restart)) {
             ++restarts;
             continue;
         }
+        if (game.play.collisionResult == 2) relaunchIn = 2;
         ++steps;
         if (game.play.moveCount != before) ++moves;
+        // The recording of tones would otherwise grow for as long as the benchmark runs.
+        if (g.speaker.tones.size() > 4096) g.speaker.tones.clear();
     }
     // Steps that moved a mover on (refused steps are cheaper and would flatter the figure).
     state.counters["steps/s"] =
@@ -85,6 +116,7 @@ void runSteps(benchmark::State& state, EngineGame& g, bool staggeredLaunch, int 
     state.counters["moves/s"] =
         benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
     state.counters["restarts"] = static_cast<double>(restarts);
+    state.counters["trains"] = game.play.trainsInPlay;
 }
 
 void BM_EngineStepsKorva(benchmark::State& state) {
@@ -111,7 +143,11 @@ void BM_EngineStepsKorva(benchmark::State& state) {
     g.show();
     zimbrook::lineUpCars(g.game, 1);
     zimbrook::placeTrain(g.game, 1);
-    runSteps(state, g, true);
+    const auto [ballRow, ballCol] = longestOpenRun(g.game);
+    runSteps(state, g, true, ballRow, ballCol, [&g] {
+        zimbrook::lineUpCars(g.game, 1);
+        zimbrook::placeTrain(g.game, 1);
+    });
 }
 BENCHMARK(BM_EngineStepsKorva);
 
@@ -132,13 +168,16 @@ void BM_EngineStepsLoop(benchmark::State& state) {
     layout.setCode(2, 78, 187);
     layout.setCode(22, 78, 188);
     layout.setCode(22, 2, 200);
-    g.show();
-    g.game.play.indicatorHidden = 0;
-    g.placeAt(1, 2, 12, 1);
-    g.placeAt(2, 2, 74, 1);
-    g.placeAt(3, 22, 40, 5);
-    g.game.play.trainsInPlay = 3;
-    runSteps(state, g, false, 12, 10);
+    const auto start = [&g] {
+        g.show();
+        g.game.play.indicatorHidden = 0;
+        g.placeAt(1, 2, 12, 1);
+        g.placeAt(2, 2, 74, 1);
+        g.placeAt(3, 22, 40, 5);
+        g.game.play.trainsInPlay = 3;
+    };
+    start();
+    runSteps(state, g, false, 12, 10, start);
 }
 BENCHMARK(BM_EngineStepsLoop);
 

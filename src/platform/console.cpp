@@ -128,12 +128,7 @@ void Console::presentWhenDue() {
 }
 
 std::uint8_t Console::nextByte() {
-    // A key already waiting (typed ahead, pasted) is taken without a sending of its own, so a
-    // storm of keys still sends at most once a frame.
-    if (const auto waiting = display_.pollByte()) {
-        presentWhenDue();
-        return *waiting;
-    }
+    // A key wait always shows what changed: the player answers what they see.
     if (changed()) present();
     return display_.waitByte();
 }

@@ -283,6 +283,9 @@ TEST(KnockOff, TheStruckTrainWaitsForItsRelaunchWhileOneOtherStepIsMade) {
             }
         }
         EXPECT_EQ(t.row(5 * c.struck, 26, 31), "······") << "the struck train is gone";
+    }
+}
+
 // The pace on a virtual clock: every step is seen, at pace 0 one step a frame and no faster;
 // paces above a frame are what they were; the score's time term sees what the player saw.
 TEST(Pace, EveryStepTakesAtLeastAFrameAndIsShown) {

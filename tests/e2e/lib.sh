@@ -29,21 +29,25 @@ e2e_cleanup() {
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 
 # e2e_start <cols> <rows>: starts the game in a fresh play directory with the KORVA files
-# (left empty when E2E_EMPTY is set), with the extra NAME=value words of E2E_ENV in its
-# environment and the words of E2E_ARGS as its arguments.
+# (left empty when E2E_EMPTY is set; used as it stands when E2E_KEEP_PLAY is set), with the
+# extra NAME=value words of E2E_ENV in its environment, the words of E2E_ARGS as its
+# arguments, and run through the command words of E2E_RUN_AS (see e2e_unprivileged).
 # The pane stays open after the game ends so that its terminal modes can be inspected.
 e2e_start() {
     local cols=$1 rows=$2
     e2e_tmux kill-server >/dev/null 2>&1 || true
-    rm -rf "$E2E_DIR/play" "$E2E_DIR/status" "$E2E_DIR/game.pid"
-    mkdir -p "$E2E_DIR/play"
-    [[ -n ${E2E_EMPTY:-} ]] || cp "$E2E_SRC"/data/KORVA* "$E2E_DIR/play/" 2>/dev/null || true
+    rm -rf "$E2E_DIR/status" "$E2E_DIR/game.pid"
+    if [[ -z ${E2E_KEEP_PLAY:-} ]]; then
+        rm -rf "$E2E_DIR/play"
+        mkdir -p "$E2E_DIR/play"
+        [[ -n ${E2E_EMPTY:-} ]] || cp "$E2E_SRC"/data/KORVA* "$E2E_DIR/play/" 2>/dev/null || true
+    fi
     cat >"$E2E_DIR/run.sh" <<RUN
 #!/bin/sh
 # Ctrl-C is for the game: this shell stays to record its status.
 trap : INT
 cd "$E2E_DIR/play"
-sh -c 'echo \$\$ > "$E2E_DIR/game.pid"; exec "$E2E_BIN" ${E2E_ARGS:-}'
+sh -c 'echo \$\$ > "$E2E_DIR/game.pid"; exec ${E2E_RUN_AS:-} "$E2E_BIN" ${E2E_ARGS:-}'
 echo \$? > "$E2E_DIR/status"
 exec sleep 3600
 RUN
@@ -57,6 +61,26 @@ RUN
         sleep 0.05
     done
     E2E_PID=$(cat "$E2E_DIR/game.pid")
+}
+
+# e2e_unprivileged: file modes bind only a user who is not root, so tests of write-protected
+# files set E2E_RUN_AS to run the game as nobody when they run as root; exits 77 (skipped)
+# when that cannot be done. E2E_USER is then the user the game runs as.
+e2e_unprivileged() {
+    E2E_RUN_AS=
+    E2E_USER=$(id -un)
+    [[ $(id -u) == 0 ]] || return 0
+    if ! command -v setpriv >/dev/null 2>&1 || ! id nobody >/dev/null 2>&1; then
+        echo "no setpriv or no user nobody: test skipped"
+        exit 77
+    fi
+    E2E_RUN_AS="setpriv --reuid=$(id -u nobody) --regid=$(id -g nobody) --clear-groups"
+    E2E_USER=nobody
+    chmod 755 "$E2E_DIR"
+    if ! $E2E_RUN_AS test -x "$E2E_BIN"; then
+        echo "nobody cannot run $E2E_BIN: test skipped"
+        exit 77
+    fi
 }
 
 # The pane's text as shown now.

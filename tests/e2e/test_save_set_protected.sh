@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# F10 with any one of the layout's four files write-protected gives ERROR NUMBER 70 and
+# leaves all four as they were, with no temporary file behind; without protection the same
+# edit changes all four. Runs the game as a user whom file modes bind.
+# Usage: test_save_set_protected.sh <zimbrook binary> <source dir>
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/layout_set.sh"
+e2e_setup "$1" "$2"
+e2e_unprivileged
+play=$E2E_DIR/play
+export E2E_KEEP_PLAY=1
+
+fail() {
+    echo "FAIL: $*"
+    e2e_screen
+    exit 1
+}
+
+# prepare [file]: a fresh play directory owned by the game's user, with file write-protected.
+prepare() {
+    rm -rf "$play"
+    mkdir -p "$play"
+    layout_set_write "$play"
+    chown -R "$E2E_USER" "$play"
+    [[ -z ${1:-} ]] || chmod a-w "$play/$1"
+}
+
+quit() {
+    e2e_wait_for "Main Menu" 10
+    e2e_send q
+    local status
+    status=$(e2e_wait_exit 10)
+    [[ $status == 0 ]] || fail "exit status $status"
+}
+
+prepare
+old=$(layout_set_sums "$play")
+e2e_start 80 25
+e2e_wait_for "Main Menu"
+layout_set_edit
+quit
+new=$(layout_set_sums "$play")
+changed=$(diff <(echo "$old") <(echo "$new") | grep -c '^>' || true)
+[[ $changed == 4 ]] || fail "the edit changed $changed of the four files, not all four"
+
+for file in FIX.TRK FIX.SW1 FIX.SW2 FIX.RT; do
+    prepare "$file"
+    e2e_start 80 25
+    e2e_wait_for "Main Menu"
+    layout_set_edit
+    e2e_wait_for "ERROR NUMBER  70" 10 || fail "$file write-protected: no error 70"
+    e2e_send Enter
+    quit
+    [[ $(layout_set_sums "$play") == "$old" ]] || fail "$file write-protected: files changed"
+    [[ -z $(layout_set_leftovers "$play") ]] || fail "$file write-protected: left $(layout_set_leftovers "$play")"
+done
+e2e_pass "F10 with any one file write-protected changes none of the four"

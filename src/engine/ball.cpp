@@ -2,6 +2,7 @@
 #include "engine/ball.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "game.h"
@@ -11,6 +12,7 @@ namespace {
 
 inline constexpr std::uint8_t solidBlock = 219, diamond = 4, smallSquare = 254;
 inline constexpr int ballLifetime = 40;
+constexpr std::array<Note, 3> ballChirp{{{500, 0.1}, {1000, 0.1}, {300, 1}}};
 
 bool onLayout(int row, int col) {
     return row >= 1 && row <= layoutRowCount && col >= 1 && col <= layoutColCount;
@@ -27,14 +29,14 @@ void flashOff(Game& game, int t, int row, int col, int trailCode, int baseFreq) 
     Console& console = game.console;
     game.trainColours(t);
     drawCode(game, row, col, solidBlock);
-    console.tone(baseFreq + 200, 1);
+    console.tone(baseFreq + 200, 1, ToneKind::event);
     console.pause(0.2);
     drawCode(game, row, col, diamond);
-    console.tone(baseFreq + 100, 1);
+    console.tone(baseFreq + 100, 1, ToneKind::event);
     game.normalColours();
     console.pause(0.2);
     drawCode(game, row, col, trailCode);
-    console.tone(baseFreq, 1);
+    console.tone(baseFreq, 1, ToneKind::event);
     console.pause(0.2);
 }
 
@@ -59,9 +61,8 @@ void ballStep(Game& game) {
     if (mover.headHidden != 0) return;
     const int sel = play.selectedTrain;
     console.setColours(game.settings.trainBackground(sel), game.settings.trainForeground(sel));
-    console.tone(500, 0.1);
-    console.tone(1000, 0.1);
-    console.tone(300, 1);
+    // The ball's chirp comes with every step of its flight, so it keeps time like a step tone.
+    console.sound(ballChirp, ToneKind::step);
     if (onLayout(mover.nextRow, mover.nextCol)) {
         console.printAt(mover.nextRow, mover.nextCol, mover.locoGlyph);
     }
@@ -77,10 +78,10 @@ void ballLands(Game& game) {
     if (onLayout(row, col)) game.layout.setCode(row, col, openGround);
     game.trainColours(play.selectedTrain);
     drawCode(game, row, col, diamond);
-    console.tone(500, 2);
+    console.tone(500, 2, ToneKind::event);
     console.pause(0.1);
     drawCode(game, row, col, smallSquare);
-    console.tone(900, 1);
+    console.tone(900, 1, ToneKind::event);
     console.pause(0.1);
     game.normalColours();
     drawCode(game, row, col, openGround);

@@ -33,6 +33,9 @@ constexpr std::array<Diamond, 10> diamonds{{
     {7, 73, 248},
 }};
 
+// One beat of the rumble, sounded for every row pair of every diamond.
+constexpr std::array<Note, 3> rumble{{{250, 0.3}, {3000, 0.2}, {100, 0.4}}};
+
 void setDiamondColours(Game& game, const Diamond& d) {
     if (game.settings.monitorType == 4)
         game.console.setColours(0, 15);
@@ -75,9 +78,7 @@ void drawDiamond(Game& game, const Diamond& d) {
     float offset = 0;  // single precision, as the rows were always worked out
     int k = 0;
     while (w != 0) {
-        console.tone(250, 0.3);
-        console.tone(3000, 0.2);
-        console.tone(100, 0.4);
+        console.sound(rumble, ToneKind::event);
         offset += 0.6f;
         ++k;
         int newWidth = w - offset > 0 ? nearest(w - 2.0 * offset) : w;

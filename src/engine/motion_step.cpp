@@ -100,10 +100,6 @@ constexpr bool everyKindHasAnAction() {
 }
 static_assert(everyKindHasAnAction(), "one cell action per kind");
 
-struct Note {
-    int freq;
-    int ticks;
-};
 constexpr std::array<Note, 2> reverserSound{{{900, 3}, {500, 3}}};
 constexpr std::array<Note, 8> parkingWhistle{
     {{1000, 4}, {900, 5}, {800, 6}, {700, 7}, {500, 8}, {350, 9}, {200, 10}, {100, 11}}};
@@ -170,7 +166,7 @@ void hideUnderBridge(TrainState& mover, int axis) {
 // The turn-about at a reverser; false when the jump cell lies off the layout and the step ends.
 bool turnAboutAtReverser(Game& game, int i, int newHeading) {
     TrainState& mover = game.movers[i];
-    for (const Note& note : reverserSound) game.console.tone(note.freq, note.ticks);
+    game.console.sound(reverserSound, ToneKind::event);
     const int oldHeading = mover.heading;
     mover.heading = newHeading;
     if (i != ballMover) {
@@ -211,7 +207,7 @@ void park(Game& game, int i) {
     mover.toneSteps = 0;
     if (game.play.parkLatch != 1) {
         game.play.parkedTrain = i;
-        for (const Note& note : parkingWhistle) game.console.tone(note.freq, note.ticks);
+        game.console.sound(parkingWhistle, ToneKind::event);
     }
     game.play.parkLatch = 1;
 }
@@ -299,9 +295,9 @@ void turnAboutOnRequest(Game& game, int i) {
 void stepTone(Game& game, TrainState& mover) {
     if (game.play.soundOff != 0) return;
     if (mover.toneFreq > 0) {
-        game.console.tone(mover.toneFreq, 0.2);
-        game.console.tone(mover.toneFreq + 1100, 0.1);
-        game.console.tone(mover.toneFreq + 200, 0.1);
+        const double f = mover.toneFreq;
+        const std::array<Note, 3> notes{{{f, 0.2}, {f + 1100, 0.1}, {f + 200, 0.1}}};
+        game.console.sound(notes, ToneKind::step);
     }
     if (mover.toneSteps > 0) --mover.toneSteps;
 }

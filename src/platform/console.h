@@ -80,7 +80,9 @@ class Console {
     // keys are ignored. Stops taking characters at the right edge of the screen.
     std::string readLine();
 
-    void tone(double freq, double ticks) { speaker_.tone(freq, ticks); }
+    void tone(double freq, double ticks, ToneKind kind) { speaker_.tone(freq, ticks, kind); }
+    void sound(std::span<const Note> notes, ToneKind kind) { speaker_.sound(notes, kind); }
+    void dropStepSounds() { speaker_.dropStepSounds(); }
     void setMusic(std::string_view command) { speaker_.setMusic(command); }
     // Waits the given seconds, showing the screen's changes within the pause; a pause shorter
     // than what is left of the current frame leaves them for the next sending.

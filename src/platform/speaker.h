@@ -1,6 +1,8 @@
-// The tone speaker: tones queue and play on while the game goes on.
+// The tone speaker: sounds queue and play on while the game goes on.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -9,30 +11,56 @@ namespace zimbrook {
 // One clock tick of the classic PC timer; tone lengths are given in ticks.
 inline constexpr double ticksPerSecond = 18.2;
 
+// One note: freq hertz (zero or beyond hearing is a rest) for ticks clock ticks.
+struct Note {
+    double freq;
+    double ticks;
+    bool operator==(const Note&) const = default;
+};
+
+// What a sound is for decides what the speaker may do with it when sound falls behind.
+enum class ToneKind {
+    step,   // the tone of one step: dropped rather than heard late
+    event,  // a crash, knock-off, reverser, parking or landing: never dropped, played in order
+};
+
 class Speaker {
   public:
     virtual ~Speaker() = default;
-    // Queues freq hertz for ticks clock ticks (fractions allowed) and returns at once.
-    virtual void tone(double freq, double ticks) = 0;
+    // Queues one sound, its notes back to back, and returns at once. A sound is kept or
+    // dropped whole.
+    virtual void sound(std::span<const Note> notes, ToneKind kind) = 0;
+    // A sound of one note.
+    void tone(double freq, double ticks, ToneKind kind) {
+        const Note note{freq, ticks};
+        sound(std::span<const Note>(&note, 1), kind);
+    }
+    // Forgets the step sounds still waiting (a new game, the end of play); events play on.
+    virtual void dropStepSounds() {}
     // "MB" (background), "MF" (foreground), "T255" (tempo); only background mode is used.
     virtual void setMusic(std::string_view) {}
 };
 
 class SilentSpeaker final : public Speaker {
   public:
-    void tone(double, double) override {}
+    void sound(std::span<const Note>, ToneKind) override {}
 };
 
-// Keeps every tone, for tests.
+// Keeps every note with its sound's kind, and counts the drops asked for, for tests.
 class RecordingSpeaker final : public Speaker {
   public:
     struct Tone {
         double freq;
         double ticks;
+        ToneKind kind = ToneKind::step;
         bool operator==(const Tone&) const = default;
     };
-    void tone(double freq, double ticks) override { tones.push_back({freq, ticks}); }
+    void sound(std::span<const Note> notes, ToneKind kind) override {
+        for (const Note& n : notes) tones.push_back({n.freq, n.ticks, kind});
+    }
+    void dropStepSounds() override { ++stepDrops; }
     std::vector<Tone> tones;
+    std::size_t stepDrops = 0;
 };
 
 }  // namespace zimbrook

@@ -6,6 +6,8 @@
 namespace zimbrook {
 
 void resetGame(Game& game) {
+    // The last game's step tones would only make the new one's late.
+    game.console.dropStepSounds();
     PlayState& play = game.play;
     play.parkedTrain = 0;
     play.ballAge = 0;

@@ -104,7 +104,9 @@ TEST(KeyPoll, RelaunchReplacesTheKeyRead) {
 TEST(KeyPoll, EscapeAndYesEndTheRun) {
     PlayGame t;
     t.display.type("\x1by");
+    const std::size_t drops = t.speaker.stepDrops;
     EXPECT_FALSE(pollPlayKeys(t.game));
+    EXPECT_EQ(t.speaker.stepDrops, drops + 1) << "no step tone plays on after play";
 }
 
 // A storm typed during one step: every ordinary key but Escape, Space and the digits,
@@ -181,7 +183,9 @@ TEST(Crash, AKeyStartsANewGameWithTrainAAloneOnAFreshScreen) {
     t.display.type("k");
     t.display.pollBudget = 0;
     const double before = t.clock.monotonic;
+    const std::size_t drops = t.speaker.stepDrops;
     EXPECT_THROW(playLoop(t.game), ScriptEnded);
+    EXPECT_EQ(t.speaker.stepDrops, drops + 1) << "the old game's step tones go at the reset";
     EXPECT_EQ(t.play().trainsInPlay, 1);
     EXPECT_EQ(t.play().bonusPoints, 0);
     EXPECT_EQ(t.play().score, 0);

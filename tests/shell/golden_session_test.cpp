@@ -220,7 +220,9 @@ class GoldenDisplay final : public Display {
         out_ << "tones";
         for (const RecordingSpeaker::Tone& t : speaker_.tones) {
             char buf[48];
-            std::snprintf(buf, sizeof buf, " %g/%g", t.freq, t.ticks);
+            // An event sound's notes are marked "*": they are never dropped, steps may be.
+            std::snprintf(buf, sizeof buf, " %g/%g%s", t.freq, t.ticks,
+                          t.kind == ToneKind::event ? "*" : "");
             out_ << buf;
         }
         out_ << "\n";

@@ -1,11 +1,17 @@
-// The SDL speaker: the tone ring, and a tone rendered through SDL's disk driver.
+// The SDL speaker: the callback's rendering from the queue, the disk driver, the device that
+// sleeps.
 #include "platform/terminal/sdl_speaker.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/test_game.h"
@@ -16,24 +22,39 @@ namespace {
 
 using testing::ScopedEnv;
 
-TEST(ToneRing, KeepsOrderAndDropsTheNewestWhenFull) {
-    ToneRing ring;
-    for (std::size_t i = 0; i < ToneRing::capacity; ++i) {
-        ASSERT_TRUE(ring.push({static_cast<double>(i), 1.0})) << i;
-    }
-    EXPECT_FALSE(ring.push({9999.0, 1.0}));
-    for (std::size_t i = 0; i < ToneRing::capacity; ++i) {
-        const std::optional<SynthTone> t = ring.pop();
-        ASSERT_TRUE(t) << i;
-        EXPECT_EQ(t->freq, static_cast<double>(i));
-    }
-    EXPECT_FALSE(ring.pop());
-    // Wrapping round the end of the slots keeps working.
-    for (int round = 0; round < 3 * static_cast<int>(ToneRing::capacity); ++round) {
-        ASSERT_TRUE(ring.push({static_cast<double>(round), 0.5}));
-        ASSERT_EQ(ring.pop()->freq, static_cast<double>(round));
-    }
-    EXPECT_TRUE(ring.empty());
+// The audio callback's work without a device: the queue's order and drops reach the samples,
+// and each note is asked for at the time it will sound.
+TEST(RenderQueue, EventsFirstThenFreshStepsStaleStepsNeverSound) {
+    const std::vector<Note> stepNotes{{320, 0.2}, {1420, 0.1}, {520, 0.1}};
+    const std::vector<Note> eventNotes{{900, 3}, {500, 3}};
+    ToneQueue queue;
+    std::mutex lock;
+    queue.push(stepNotes, ToneKind::step, 10.0);
+    queue.push(eventNotes, ToneKind::event, 10.0);
+    SquareSynth synth(48000);
+    std::vector<std::pair<double, double>> asked;  // freq, time it sounds
+    std::vector<float> out(48000);
+    renderQueue(queue, lock, synth, out.data(), out.size(), 10.0,
+                [&](const ToneQueue::Taken& t, double at) {
+                    asked.push_back({t.note.freq, at});
+                });
+
+    // The events take 0.33 s, so the step sound waiting behind them is too late to play.
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], (std::pair<double, double>{900, 10.0}));
+    EXPECT_EQ(asked[1].first, 500);
+    EXPECT_NEAR(asked[1].second, 10.0 + 3 / ticksPerSecond, 1.0 / 48000);
+    EXPECT_EQ(queue.droppedSteps(), 1u);
+    const std::vector<float> expected = synthesise({{900, 3}, {500, 3}}, 48000, 48000);
+    for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], expected[i]) << i;
+
+    // A fresh step sound plays at once, all three notes.
+    queue.push(stepNotes, ToneKind::step, 11.0);
+    asked.clear();
+    renderQueue(queue, lock, synth, out.data(), 2048, 11.0, [&](const ToneQueue::Taken& t, double) {
+        asked.push_back({t.note.freq, 0});
+    });
+    EXPECT_EQ(asked.size(), 3u);
 }
 
 TEST(SdlSpeaker, DiskDriverRecordsTheTonesPitch) {
@@ -45,7 +66,7 @@ TEST(SdlSpeaker, DiskDriverRecordsTheTonesPitch) {
     {
         SdlSpeaker speaker;
         ASSERT_TRUE(speaker.active());
-        speaker.tone(440, 9.1);  // half a second
+        speaker.tone(440, 9.1, ToneKind::event);  // half a second
         speaker.drain();
     }
     // The disk driver writes the device format we asked for: 48 kHz mono 32-bit float.
@@ -75,19 +96,47 @@ TEST(SdlSpeaker, SoundOffMeansNoDeviceAndNoBlocking) {
     const ScopedEnv sound("ZIMBROOK_SOUND", "off");
     SdlSpeaker speaker;
     EXPECT_FALSE(speaker.active());
-    for (int i = 0; i < 1000; ++i) speaker.tone(440, 1);
+    EXPECT_FALSE(speaker.deviceOpen());
+    for (int i = 0; i < 1000; ++i) speaker.tone(440, 1, ToneKind::event);
     speaker.drain();
-    EXPECT_EQ(speaker.dropped(), 0u);
+    EXPECT_EQ(speaker.lostEvents(), 0u);
 }
 
-TEST(SdlSpeaker, AFullQueueDropsTonesInsteadOfWaiting) {
+TEST(SdlSpeaker, AFloodOfStepTonesIsDroppedInsteadOfQueued) {
     const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     const ScopedEnv sound("ZIMBROOK_SOUND", "on");
     SdlSpeaker speaker;
     if (!speaker.active()) GTEST_SKIP() << "no dummy audio driver";
-    // Each tone lasts a minute: the ring cannot drain while we fill it.
-    for (int i = 0; i < 1000; ++i) speaker.tone(440, 18.2 * 60);
-    EXPECT_GE(speaker.dropped(), 1000u - ToneRing::capacity - 1);
+    // Each tone lasts a minute: only the first can start in time.
+    for (int i = 0; i < 1000; ++i) speaker.tone(440, 18.2 * 60, ToneKind::step);
+    EXPECT_GE(speaker.droppedSteps(), 999u);
+    speaker.dropStepSounds();
+}
+
+// Waits (up to a generous limit, never as a measure of speed) for the device to be as wanted.
+bool deviceBecomes(const SdlSpeaker& speaker, bool open) {
+    for (int k = 0; k < 1000 && speaker.deviceOpen() != open; ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return speaker.deviceOpen() == open;
+}
+
+TEST(SdlSpeaker, TheDeviceClosesWhenQuietAndOpensAgainForTheNextSound) {
+    const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    const ScopedEnv sound("ZIMBROOK_SOUND", "on");
+    std::atomic<int> notes{0};
+    SdlSpeaker::Options options;
+    options.idleSeconds = 0.05;
+    options.onNote = [&](const ToneQueue::Taken&, double) { ++notes; };
+    SdlSpeaker speaker(options);
+    if (!speaker.active()) GTEST_SKIP() << "no dummy audio driver";
+    ASSERT_TRUE(deviceBecomes(speaker, false)) << "closed after the quiet spell at start";
+    for (int round = 0; round < 3; ++round) {
+        speaker.tone(440, 0.5, ToneKind::event);
+        speaker.tone(880, 0.5, ToneKind::event);
+        speaker.drain();
+        EXPECT_EQ(notes.load(), 2 * (round + 1)) << "both heard, round " << round;
+        EXPECT_TRUE(deviceBecomes(speaker, false)) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -1,52 +1,74 @@
-// The SDL2 audio speaker: the lock-free tone ring and the device callback.
+// The SDL2 audio speaker: the queue under a lock, the device callback, and a keeper thread
+// that opens the device for sound and closes it after a quiet spell.
 #include "platform/terminal/sdl_speaker.h"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <string_view>
-#include <thread>
 
 #include "platform/environment.h"
 
 namespace zimbrook {
+namespace {
 
-bool ToneRing::push(const SynthTone& tone) {
-    const std::size_t tail = tail_.load(std::memory_order_relaxed);
-    const std::size_t next = (tail + 1) % slots_.size();
-    if (next == head_.load(std::memory_order_acquire)) return false;
-    slots_[tail] = tone;
-    tail_.store(next, std::memory_order_release);
-    return true;
+constexpr int sampleRate = 48000;
+constexpr double openRetrySeconds = 1.0;
+
+}  // namespace
+
+double speakerClock() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::optional<SynthTone> ToneRing::pop() {
-    const std::size_t head = head_.load(std::memory_order_relaxed);
-    if (head == tail_.load(std::memory_order_acquire)) return std::nullopt;
-    const SynthTone tone = slots_[head];
-    head_.store((head + 1) % slots_.size(), std::memory_order_release);
-    return tone;
+void renderQueue(ToneQueue& queue, std::mutex& lock, SquareSynth& synth, float* out, std::size_t n,
+                 double now, const NoteHook& hook) {
+    const double rate = synth.sampleRate();
+    synth.render(out, n, [&](std::size_t offset) -> std::optional<SynthTone> {
+        const double at = now + static_cast<double>(offset) / rate;
+        std::optional<ToneQueue::Taken> taken;
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            taken = queue.next(at);
+        }
+        if (!taken) return std::nullopt;
+        if (hook) hook(*taken, at);
+        return SynthTone{taken->note.freq, taken->note.ticks};
+    });
 }
 
-bool ToneRing::empty() const {
-    return head_.load(std::memory_order_acquire) == tail_.load(std::memory_order_acquire);
-}
-
-void ToneRing::clear() {
-    while (pop()) {
-    }
-}
-
-SdlSpeaker::SdlSpeaker() {
+SdlSpeaker::SdlSpeaker(Options options) : options_(std::move(options)) {
     if (soundSwitchedOff(std::getenv("ZIMBROOK_SOUND"))) return;
     // SIGINT and SIGTERM stay ours, so the game can restore the terminal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    // Opened once here to learn whether there is a device at all; the keeper closes it when
+    // the quiet spell has passed.
+    if (!openDevice()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    active_ = true;
+    lastQueued_.store(speakerClock());
+    keeper_ = std::thread([this] { keepDevice(); });
+}
 
+SdlSpeaker::~SdlSpeaker() {
+    if (!active_) return;
+    {
+        const std::lock_guard<std::mutex> guard(keeperLock_);
+        quit_ = true;
+    }
+    keeperWake_.notify_one();
+    keeper_.join();
+    closeDevice();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlSpeaker::openDevice() {
     SDL_AudioSpec want{};
-    want.freq = 48000;
+    want.freq = sampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = 1;
     want.samples = 512;  // about 10 ms: a tone starts without a noticeable delay
@@ -55,30 +77,113 @@ SdlSpeaker::SdlSpeaker() {
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the device wants.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    synth_ = std::make_unique<SquareSynth>(have.freq);
+    if (device_ == 0) return false;
+    open_.store(true);
     SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
-SdlSpeaker::~SdlSpeaker() {
+void SdlSpeaker::closeDevice() {
     if (device_ == 0) return;
+    // Joins SDL's audio thread, so the callback has finished with the synth.
     SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
+    playing_.store(false);
+    open_.store(false);
 }
 
-void SdlSpeaker::tone(double freq, double ticks) {
-    if (device_ == 0) return;
-    if (!ring_.push({freq, ticks})) ++dropped_;
-    playing_.store(true, std::memory_order_release);
+void SdlSpeaker::sound(std::span<const Note> notes, ToneKind kind) {
+    if (!active_) return;
+    const double now = speakerClock();
+    {
+        const std::lock_guard<std::mutex> guard(queueLock_);
+        queue_.push(notes, kind, now);
+    }
+    lastQueued_.store(now);
+    if (!open_.load()) wakeKeeper();
+}
+
+void SdlSpeaker::dropStepSounds() {
+    if (!active_) return;
+    const std::lock_guard<std::mutex> guard(queueLock_);
+    queue_.dropSteps();
+}
+
+std::size_t SdlSpeaker::droppedSteps() {
+    const std::lock_guard<std::mutex> guard(queueLock_);
+    return queue_.droppedSteps();
+}
+
+std::size_t SdlSpeaker::lostEvents() {
+    const std::lock_guard<std::mutex> guard(queueLock_);
+    return queue_.lostEvents();
 }
 
 void SdlSpeaker::drain() {
-    if (device_ == 0) return;
-    while (!ring_.empty() || playing_.load(std::memory_order_acquire)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!active_) return;
+    for (;;) {
+        bool busy = playing_.load();
+        {
+            const std::lock_guard<std::mutex> guard(queueLock_);
+            busy = busy || queue_.waiting() || speakerClock() < queue_.soundingUntil();
+        }
+        if (!busy) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void SdlSpeaker::wakeKeeper() {
+    {
+        const std::lock_guard<std::mutex> guard(keeperLock_);
+        wakeRequested_ = true;
+    }
+    keeperWake_.notify_one();
+}
+
+// The keeper sleeps without a timeout while the device is closed, so an idle game makes no
+// wake-ups for sound at all.
+void SdlSpeaker::keepDevice() {
+    std::unique_lock<std::mutex> lock(keeperLock_);
+    while (!quit_) {
+        wakeRequested_ = false;
+        lock.unlock();
+        const double wait = tendDevice();
+        lock.lock();
+        if (quit_ || wakeRequested_) continue;
+        const auto woken = [this] { return wakeRequested_ || quit_; };
+        if (wait < 0)
+            keeperWake_.wait(lock, woken);
+        else
+            keeperWake_.wait_for(lock, std::chrono::duration<double>(wait), woken);
+    }
+}
+
+// Opens or closes the device as the queue needs; the seconds until it should look again, or
+// -1 to wait until a sound wakes it.
+double SdlSpeaker::tendDevice() {
+    for (;;) {
+        const double now = speakerClock();
+        bool waiting = false;
+        double quietFrom = lastQueued_.load();
+        {
+            const std::lock_guard<std::mutex> guard(queueLock_);
+            waiting = queue_.waiting();
+            quietFrom = std::max(quietFrom, queue_.soundingUntil());
+        }
+        if (!open_.load()) {
+            if (!waiting) return -1;
+            if (now >= retryAfter_ && openDevice()) continue;
+            // No device for now: the waiting sounds cannot be heard, so they go.
+            retryAfter_ = now + openRetrySeconds;
+            const std::lock_guard<std::mutex> guard(queueLock_);
+            queue_.clear();
+            return -1;
+        }
+        if (waiting || playing_.load()) return options_.idleSeconds;
+        const double left = quietFrom + options_.idleSeconds - now;
+        if (left > 0) return left;
+        closeDevice();
+        // A sound queued while the device closed is seen on the next round.
     }
 }
 
@@ -86,13 +191,9 @@ void SdlSpeaker::callback(void* self, std::uint8_t* stream, int len) {
     auto& speaker = *static_cast<SdlSpeaker*>(self);
     auto* out = reinterpret_cast<float*>(stream);
     const std::size_t n = static_cast<std::size_t>(len) / sizeof(float);
-    bool took = false;
-    speaker.synth_->render(out, n, [&]() {
-        std::optional<SynthTone> t = speaker.ring_.pop();
-        took = took || t.has_value();
-        return t;
-    });
-    speaker.playing_.store(took || speaker.synth_->sounding(), std::memory_order_release);
+    renderQueue(speaker.queue_, speaker.queueLock_, speaker.synth_, out, n, speakerClock(),
+                speaker.options_.onNote);
+    speaker.playing_.store(speaker.synth_.sounding());
 }
 
 }  // namespace zimbrook

@@ -1,61 +1,86 @@
-// The player's speaker: tones queued from the game thread, synthesised on SDL's audio thread.
+// The player's speaker: sounds queued from the game thread, synthesised on SDL's audio thread.
 #pragma once
 
-#include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <optional>
+#include <mutex>
+#include <thread>
 
 #include "platform/speaker.h"
 #include "platform/terminal/synth.h"
+#include "platform/tone_queue.h"
 
 namespace zimbrook {
 
-// A fixed ring for one producer (the game) and one consumer (the audio callback), without
-// locks: the game never waits for the audio thread and memory never grows.
-class ToneRing {
-  public:
-    static constexpr std::size_t capacity = 256;
-    // False (and the tone dropped) when the ring is full.
-    bool push(const SynthTone& tone);
-    std::optional<SynthTone> pop();
-    void clear();
-    bool empty() const;
+// Called on the audio thread for every note taken, with the time it begins to sound.
+using NoteHook = std::function<void(const ToneQueue::Taken&, double soundsAt)>;
 
-  private:
-    std::array<SynthTone, capacity + 1> slots_{};
-    std::atomic<std::size_t> head_{0};  // next slot to read
-    std::atomic<std::size_t> tail_{0};  // next slot to write
-};
+// The audio callback's work, apart from SDL: fills n samples from the queue, asking for each
+// note at the time its first sample sounds (now plus its offset at the synth's rate). The
+// lock guards the queue and is held only while a note is taken.
+void renderQueue(ToneQueue& queue, std::mutex& lock, SquareSynth& synth, float* out, std::size_t n,
+                 double now, const NoteHook& hook = {});
+
+// Seconds on the clock both the game and the audio thread stamp sounds with.
+double speakerClock();
 
 class SdlSpeaker final : public Speaker {
   public:
+    struct Options {
+        // Silence after which the device is closed: SDL's audio thread wakes about a hundred
+        // times a second while a device is open, paused or not. The next sound reopens it.
+        double idleSeconds = 1.0;
+        NoteHook onNote;  // for benchmarks
+    };
+
     // Opens the default audio device. Never fails: without a device, or with
     // ZIMBROOK_SOUND=off (or no, false, 0) in the environment, the speaker stays silent.
-    SdlSpeaker();
+    SdlSpeaker() : SdlSpeaker(Options{}) {}
+    explicit SdlSpeaker(Options options);
     ~SdlSpeaker() override;
     SdlSpeaker(const SdlSpeaker&) = delete;
     SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
-    void tone(double freq, double ticks) override;
+    void sound(std::span<const Note> notes, ToneKind kind) override;
+    void dropStepSounds() override;
 
-    bool active() const { return device_ != 0; }
-    // Tones dropped because the ring was full.
-    std::size_t dropped() const { return dropped_; }
-    // Blocks until every queued tone has been played (for tests and tools; the game never
+    bool active() const { return active_; }
+    // True while the device is open (playing, or within idleSeconds of the last sound).
+    bool deviceOpen() const { return open_.load(); }
+    std::size_t droppedSteps();
+    std::size_t lostEvents();
+    // Blocks until every queued sound has been played (for tests and tools; the game never
     // calls it). Returns at once when silent.
     void drain();
 
   private:
     static void callback(void* self, std::uint8_t* stream, int len);
+    bool openDevice();
+    void closeDevice();
+    void keepDevice();
+    double tendDevice();
+    void wakeKeeper();
 
-    ToneRing ring_;
-    std::unique_ptr<SquareSynth> synth_;
-    std::uint32_t device_ = 0;
+    Options options_;
+    bool active_ = false;
+    std::mutex queueLock_;
+    ToneQueue queue_;
+    SquareSynth synth_{48000};  // touched only by the audio thread while the device is open
+    std::uint32_t device_ = 0;  // owned by the keeper thread once it runs
+    std::atomic<bool> open_{false};
     std::atomic<bool> playing_{false};
-    std::size_t dropped_ = 0;
+    std::atomic<double> lastQueued_{0};
+
+    std::mutex keeperLock_;
+    std::condition_variable keeperWake_;
+    bool wakeRequested_ = false;
+    bool quit_ = false;
+    double retryAfter_ = 0;  // a device that failed to open is not tried again at once
+    std::thread keeper_;
 };
 
 }  // namespace zimbrook

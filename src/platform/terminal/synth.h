@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace zimbrook {
@@ -25,13 +26,18 @@ class SquareSynth {
   public:
     explicit SquareSynth(double sampleRate, float amplitude = 0.25f);
 
-    // Fills n samples. When the current tone is used up, next() is asked for another; it
-    // returns std::nullopt when the queue is empty, and the output ramps down to silence.
+    // Fills n samples. When the current tone is used up, next() is asked for another (given
+    // the offset of the sample it would start at, when it takes one); it returns std::nullopt
+    // when the queue is empty, and the output ramps down to silence.
     template <class Next>
     void render(float* out, std::size_t n, Next&& next) {
         for (std::size_t i = 0; i < n; ++i) {
             while (remaining_ == 0) {
-                const std::optional<SynthTone> t = next();
+                std::optional<SynthTone> t;
+                if constexpr (std::is_invocable_v<Next&, std::size_t>)
+                    t = next(i);
+                else
+                    t = next();
                 if (!t) break;
                 start(*t);
             }

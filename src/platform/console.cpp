@@ -1,7 +1,6 @@
 // The console: print position, colours and the screen model, keys, sound and time.
 #include "platform/console.h"
 
-#include <bit>
 #include <cstring>
 
 #include "platform/game_error.h"
@@ -211,7 +210,11 @@ void Console::endStep(double delay) {
 }
 
 void Console::seedRandom() {
-    random_.seed(std::bit_cast<std::uint64_t>(clock_.clockSeconds()));
+    // memcpy rather than std::bit_cast, which the web build's standard library lacks.
+    const double seconds = clock_.clockSeconds();
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &seconds, sizeof bits);
+    random_.seed(bits);
 }
 
 }  // namespace zimbrook

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the web page into build-web/ and serves it at http://127.0.0.1:8000;
+# "build" only builds. Usage: bash scripts/web.sh [build|serve] [port]
+set -euo pipefail
+
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$source_dir/scripts/packages.sh"
+# Only the web build's own packages: the page needs neither ncurses nor SDL2. npm comes
+# with some Node.js builds; Debian's own is a separate package.
+zimbrook_packages=(cmake make emscripten python3)
+command -v npm >/dev/null || zimbrook_packages+=(npm)
+need_packages
+
+action=${1:-serve}
+port=${2:-8000}
+site=$source_dir/build-web
+# Debian's emcc loads its optimiser's modules (acorn) from here.
+export NODE_PATH=/usr/share/nodejs
+
+xterm_version=5.5.0
+npm_dir=$site/cmake/npm
+xterm_dir=$npm_dir/node_modules/@xterm/xterm
+if [[ ! -f $xterm_dir/lib/xterm.js ]] || ! grep -q "\"version\": \"$xterm_version\"" "$xterm_dir/package.json"; then
+    mkdir -p "$npm_dir"
+    npm install --prefix "$npm_dir" --no-save --no-audit --no-fund "@xterm/xterm@$xterm_version"
+fi
+
+cmake --preset web -S "$source_dir" -DZIMBROOK_XTERM_DIR="$xterm_dir"
+cmake --build --preset web -j 8
+
+case $action in
+build) echo "The page is in $site (index.html)." ;;
+serve)
+    echo "Serving $site at http://127.0.0.1:$port (Ctrl-C stops)."
+    cd "$site"
+    exec python3 -m http.server --bind 127.0.0.1 "$port"
+    ;;
+*)
+    echo "usage: bash scripts/web.sh [build|serve] [port]" >&2
+    exit 2
+    ;;
+esac

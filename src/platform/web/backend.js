@@ -1,0 +1,130 @@
+// The browser back end's page side: the play directory in IndexedDB, typed keys, frames drawn
+// into the page's terminal and tones on Web Audio. The page sets Module.terminal (an xterm.js
+// Terminal) before this runs.
+Module.zimbrookBackend = (function () {
+  const typedChunks = [];
+  let typedWaiter = null;
+  let framePending = false;
+  let syncing = false;
+  let syncAgain = false;
+  let syncTimer = null;
+  const backend = {
+    syncs: 0,
+    syncErrors: 0,
+    ended: (message) => { if (Module.onGameEnded) Module.onGameEnded(message); },
+  };
+
+  // Keys: each burst the terminal sends stays whole, so the decoder can tell Escape alone
+  // from the start of a sequence.
+  backend.type = (text) => {
+    typedChunks.push(text);
+    if (typedWaiter) { const wake = typedWaiter; typedWaiter = null; wake(); }
+  };
+  backend.takeTyped = () => (typedChunks.length ? typedChunks.shift() : '');
+  backend.typed = () => typedChunks.length ? Promise.resolve()
+                                           : new Promise((resolve) => { typedWaiter = resolve; });
+
+  // Frames: the game's changes are drawn at most once per animation frame.
+  backend.requestFrame = () => {
+    if (framePending) return;
+    framePending = true;
+    requestAnimationFrame(() => {
+      framePending = false;
+      const text = UTF8ToString(Module._zimbrookFrame());
+      if (text.length) Module.terminal.write(text);
+    });
+  };
+
+  // Saves: every change under /play is written to IndexedDB once the game next waits, so the
+  // four files of a layout reach storage together.
+  backend.syncNow = () => {
+    syncTimer = null;
+    if (syncing) { syncAgain = true; return; }
+    syncing = true;
+    FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) { backend.syncErrors++; console.warn('Zimbrook: saving to browser storage failed', err); }
+      else backend.syncs++;
+      if (syncAgain) { syncAgain = false; backend.scheduleSync(); }
+    });
+  };
+  backend.scheduleSync = () => { if (syncTimer === null) syncTimer = setTimeout(backend.syncNow, 0); };
+  backend.syncPending = () => syncing || syncTimer !== null || syncAgain;
+  const underPlay = (path) => typeof path === 'string' && path.startsWith('/play/');
+  const watch = (name, pathOf) => {
+    const original = FS[name];
+    FS[name] = function () {
+      const result = original.apply(this, arguments);
+      if (underPlay(pathOf.apply(null, arguments))) backend.scheduleSync();
+      return result;
+    };
+  };
+
+  // Sound: one short oscillator per tone, with ramps at both ends so that nothing clicks.
+  const audio = { context: null, master: null, end: 0, idle: null,
+                  muted: localStorage.getItem('zimbrook-muted') === '1' };
+  const amplitude = 0.12;
+  const ramp = 0.002;
+  // Sound already queued beyond this is too late to mean anything; later tones are dropped.
+  const longestQueue = 2.0;
+  backend.startAudio = () => {
+    if (audio.context) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio.context = new Context({ latencyHint: 'interactive' });
+    audio.master = audio.context.createGain();
+    audio.master.gain.value = audio.muted ? 0 : 1;
+    audio.master.connect(audio.context.destination);
+  };
+  backend.setMuted = (muted) => {
+    audio.muted = muted;
+    localStorage.setItem('zimbrook-muted', muted ? '1' : '0');
+    if (audio.master) audio.master.gain.setTargetAtTime(muted ? 0 : 1, audio.context.currentTime, 0.01);
+  };
+  backend.muted = () => audio.muted;
+  backend.tones = 0;
+  backend.tone = (freq, seconds) => {
+    const ctx = audio.context;
+    if (!ctx || audio.muted) return;
+    if (ctx.state === 'suspended') ctx.resume();
+    const now = ctx.currentTime;
+    const start = Math.max(now + 0.005, audio.end);
+    if (start - now > longestQueue) return;
+    audio.end = start + seconds;
+    // Let the device sleep once the queue has played out.
+    clearTimeout(audio.idle);
+    audio.idle = setTimeout(() => { if (ctx.currentTime >= audio.end) ctx.suspend(); },
+                            (audio.end - now) * 1000 + 2000);
+    if (!(freq >= 1 && freq <= 20000)) return;
+    backend.tones++;
+    const edge = Math.min(ramp, seconds / 4);
+    const osc = ctx.createOscillator();
+    const gain = ctx.createGain();
+    osc.type = 'square';
+    osc.frequency.value = freq;
+    gain.gain.setValueAtTime(0, start);
+    gain.gain.linearRampToValueAtTime(amplitude, start + edge);
+    gain.gain.setValueAtTime(amplitude, start + seconds - edge);
+    gain.gain.linearRampToValueAtTime(0, start + seconds);
+    osc.connect(gain).connect(audio.master);
+    osc.start(start);
+    osc.stop(start + seconds + 0.01);
+  };
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(() => {
+    FS.mkdir('/play');
+    FS.mount(IDBFS, {}, '/play');
+    addRunDependency('zimbrook-play-directory');
+    FS.syncfs(true, (err) => {
+      if (err) console.warn('Zimbrook: the saved play directory could not be read', err);
+      removeRunDependency('zimbrook-play-directory');
+    });
+    watch('write', (stream) => stream && stream.path);
+    watch('rename', (from, to) => (underPlay(from) ? from : to));
+    watch('unlink', (path) => path);
+    watch('truncate', (path) => path);
+    watch('ftruncate', (fd) => { const s = FS.getStream(fd); return s && s.path; });
+  });
+  return backend;
+})();

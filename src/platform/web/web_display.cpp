@@ -1,0 +1,156 @@
+// The browser back end's display: changed cells as ANSI text once per animation frame, keys
+// from the page through the key decoder.
+#include "platform/web/web_display.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "platform/cp437.h"
+#include "platform/web/web_clock.h"
+#include "platform/web/web_keys.h"
+
+namespace {
+
+zimbrook::WebDisplay* activeDisplay = nullptr;
+
+}  // namespace
+
+// The page calls this from requestAnimationFrame: the game may be asleep in a wait meanwhile.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zimbrookFrame() {
+    if (activeDisplay == nullptr) return "";
+    return activeDisplay->frame().c_str();
+}
+
+EM_JS(void, zbRequestFrame, (), { Module.zimbrookBackend.requestFrame(); });
+
+// The oldest burst of typed text waiting in the page (UTF-8, as the terminal sends it), or
+// null.
+EM_JS(char*, zbTakeTyped, (), {
+    const text = Module.zimbrookBackend.takeTyped();
+    if (text.length == 0) return 0;
+    const size = lengthBytesUTF8(text) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+});
+
+EM_ASYNC_JS(void, zbWaitTyped, (), { await Module.zimbrookBackend.typed(); });
+
+namespace zimbrook {
+
+namespace {
+
+// DOS colour number to the ANSI colour of the same hue (DOS 1 is blue, ANSI 1 is red).
+constexpr int ansiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void appendColours(std::string& out, const Cell& cell) {
+    const int fg = cell.fg & 15;
+    const int bg = cell.bg & 7;
+    out += "\x1b[0;";
+    if (cell.fg >= 16) out += "5;";
+    out += std::to_string(fg < 8 ? 30 + ansiOfDos[fg] : 90 + ansiOfDos[fg - 8]);
+    out += ';';
+    out += std::to_string(40 + ansiOfDos[bg]);
+    out += 'm';
+}
+
+bool sameColours(const Cell& a, const Cell& b) {
+    return a.fg == b.fg && (a.bg & 7) == (b.bg & 7);
+}
+
+}  // namespace
+
+std::string ansiChanges(const Screen* shown, const Screen& next) {
+    std::string out;
+    // Autowrap off: writing the last column must never scroll the screen.
+    if (shown == nullptr) out += "\x1b[?7l\x1b[0m\x1b[2J";
+    std::optional<Cell> pen;
+    int atRow = 0;
+    int atCol = 0;
+    for (int r = 1; r <= screenRows; ++r) {
+        for (int c = 1; c <= screenCols; ++c) {
+            const Cell& cell = next.at(r, c);
+            if (shown != nullptr && shown->at(r, c) == cell) continue;
+            if (r != atRow || c != atCol) {
+                out += "\x1b[" + std::to_string(r) + ';' + std::to_string(c) + 'H';
+            }
+            if (!pen || !sameColours(*pen, cell)) {
+                appendColours(out, cell);
+                pen = cell;
+            }
+            appendUtf8(cp437ToUnicode[cell.code], out);
+            atRow = r;
+            atCol = c + 1;
+        }
+    }
+    const Cursor& cursor = next.cursor;
+    const bool cursorMoved = shown == nullptr || shown->cursor != cursor || !out.empty();
+    if (!cursorMoved) return out;
+    out += "\x1b[" + std::to_string(cursor.row) + ';' + std::to_string(cursor.col) + 'H';
+    if (cursor.visible) {
+        // Steady block for menus and fields; steady underline, the PC's thin cursor.
+        out += cursor.shape == CursorShape::block ? "\x1b[2 q" : "\x1b[4 q";
+        out += "\x1b[?25h";
+    } else {
+        out += "\x1b[?25l";
+    }
+    return out;
+}
+
+WebDisplay::WebDisplay() {
+    activeDisplay = this;
+}
+
+WebDisplay::~WebDisplay() {
+    if (activeDisplay == this) activeDisplay = nullptr;
+}
+
+void WebDisplay::present(const Screen& screen) {
+    if (hasLatest_ && latest_.cells == screen.cells && latest_.cursor == screen.cursor) return;
+    latest_ = screen;
+    hasLatest_ = true;
+    if (!changed_) zbRequestFrame();
+    changed_ = true;
+}
+
+const std::string& WebDisplay::frame() {
+    frameText_.clear();
+    if (!changed_) return frameText_;
+    changed_ = false;
+    frameText_ = ansiChanges(hasShown_ ? &shown_ : nullptr, latest_);
+    shown_ = latest_;
+    hasShown_ = true;
+    ++frames;
+    bytesSent += static_cast<long long>(frameText_.size());
+    return frameText_;
+}
+
+void WebDisplay::takeTypedKeys() {
+    while (char* typed = zbTakeTyped()) {
+        for (const char b : decodeTypedKeys(typed)) keys_.push_back(static_cast<std::uint8_t>(b));
+        std::free(typed);
+    }
+}
+
+std::optional<std::uint8_t> WebDisplay::pollByte() {
+    giveBrowserTurnIfDue();
+    if (keys_.empty()) takeTypedKeys();
+    if (keys_.empty()) return std::nullopt;
+    const std::uint8_t b = keys_.front();
+    keys_.pop_front();
+    return b;
+}
+
+std::uint8_t WebDisplay::waitByte() {
+    while (keys_.empty()) {
+        takeTypedKeys();
+        if (keys_.empty()) zbWaitTyped();
+    }
+    browserTurnTaken();
+    const std::uint8_t b = keys_.front();
+    keys_.pop_front();
+    return b;
+}
+
+}  // namespace zimbrook

@@ -1,0 +1,118 @@
+// A layout's four files as one set: the round trip, and sets that must be refused whole.
+#include "layouts/layout_set.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/files.h"
+#include "support/test_game.h"
+
+namespace zimbrook::testing {
+namespace {
+
+// A layout as the editor leaves it: rows naming themselves, two switch numbers, CRLF text.
+void writeLayout(const TempDir& dir, const std::string& name) {
+    std::string track;
+    for (int r = 1; r <= 23; ++r) track += std::string(79, char(100 + r));
+    std::string grid(23 * 158, '\0');
+    grid[0] = 1;
+    grid[158 * 22 + 156] = 2;
+    dir.write(name + ".TRK", track);
+    dir.write(name + ".SW1", grid);
+    dir.write(name + ".SW2", " 1 \r\n 5 \r\n 3 \r\n 7 \r\n");
+    dir.write(name + ".RT", " .5503577 \r\n");
+}
+
+std::string section(const std::string& ext, const std::string& bytes) {
+    return ext + " " + std::to_string(bytes.size()) + "\r\n" + bytes;
+}
+
+std::string setOf(const std::string& name, const std::string& track, const std::string& grid,
+                  const std::string& exits = "", const std::string& route = " 1 \r\n") {
+    return "ZIMBROOK LAYOUT SET 1\r\n" + name + "\r\n" + section("TRK", track) +
+           section("SW1", grid) + section("SW2", exits) + section("RT", route);
+}
+
+TEST(LayoutSet, RoundTripKeepsEveryFileByteForByte) {
+    TempDir from;
+    TempDir to;
+    writeLayout(from, "YARD");
+    Files source(from.path());
+    Files target(to.path());
+    const std::string set = packLayoutSet(source, "yard");
+    EXPECT_EQ(unpackLayoutSet(target, set), "yard");
+    for (const char* ext : {".TRK", ".SW1", ".SW2", ".RT"}) {
+        EXPECT_EQ(to.read(std::string("YARD") + ext), from.read(std::string("YARD") + ext)) << ext;
+    }
+    EXPECT_EQ(completeLayouts(target), std::vector<std::string>{"YARD"});
+}
+
+TEST(LayoutSet, ReplacesALayoutOfTheSameNameAndLeavesOthers) {
+    TempDir from;
+    TempDir to;
+    writeLayout(from, "YARD");
+    to.write("YARD.TRK", std::string(23 * 79, 'x'));
+    to.write("YARD.RT", " 9 \r\n");
+    to.write("OTHER.TRK", "keep");
+    Files source(from.path());
+    Files target(to.path());
+    unpackLayoutSet(target, packLayoutSet(source, "YARD"));
+    EXPECT_EQ(to.read("YARD.TRK"), from.read("YARD.TRK"));
+    EXPECT_EQ(to.read("YARD.RT"), from.read("YARD.RT"));
+    EXPECT_EQ(to.read("OTHER.TRK"), "keep");
+}
+
+TEST(LayoutSet, PackingAnUnchartedLayoutSaysWhatIsMissing) {
+    TempDir dir;
+    writeLayout(dir, "YARD");
+    std::filesystem::remove(dir.path() / "YARD.SW2");
+    Files files(dir.path());
+    try {
+        packLayoutSet(files, "YARD");
+        FAIL() << "packed without the exits file";
+    } catch (const LayoutSetError& e) {
+        EXPECT_NE(std::string(e.what()).find("YARD.SW2 is missing"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(dir.exists("YARD.SW2"));
+    EXPECT_TRUE(completeLayouts(files).empty());
+}
+
+TEST(LayoutSet, RefusesBadSetsAndWritesNothing) {
+    const std::string track(23 * 79, char(205));
+    const std::string grid(23 * 158, '\0');
+    const std::string good = setOf("YARD", track, grid);
+    struct Case {
+        const char* what;
+        std::string set;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"another file", "PNG\r\n"},
+        {"path in the name", setOf("../YARD", track, grid)},
+        {"name too long", setOf("LONGNAMES", track, grid)},
+        {"name with extension", setOf("YARD.TRK", track, grid)},
+        {"empty name", setOf("", track, grid)},
+        {"short track", setOf("YARD", track.substr(1), grid)},
+        {"short grid", setOf("YARD", track, grid.substr(2))},
+        {"binary exits", setOf("YARD", track, grid, std::string("\0\1", 2))},
+        {"truncated", good.substr(0, good.size() - 3)},
+        {"trailing bytes", good + "x"},
+        {"length beyond the end", "ZIMBROOK LAYOUT SET 1\r\nYARD\r\nTRK 99999999999\r\n"},
+        {"length not a number", "ZIMBROOK LAYOUT SET 1\r\nYARD\r\nTRK -5\r\n"},
+        {"parts out of order", "ZIMBROOK LAYOUT SET 1\r\nYARD\r\n" + section("SW1", grid) +
+                                   section("TRK", track) + section("SW2", "") + section("RT", "")},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        Files files(dir.path());
+        EXPECT_THROW(unpackLayoutSet(files, c.set), LayoutSetError) << c.what;
+        EXPECT_TRUE(files.matchingNames("*.*").empty()) << c.what;
+    }
+    TempDir dir;
+    Files files(dir.path());
+    EXPECT_EQ(unpackLayoutSet(files, good), "YARD");
+}
+
+}  // namespace
+}  // namespace zimbrook::testing

@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/game_error.h"
+#include "platform/play_directory.h"
 #include "platform/web/web_clock.h"
 #include "platform/web/web_display.h"
 #include "platform/web/web_speaker.h"
@@ -28,18 +29,6 @@ constexpr const char* dataDir = "/data";
 
 zimbrook::WebDisplay* display = nullptr;
 std::string answer;
-
-// Copies in the default data set without touching any file the player already has, the way
-// the terminal game's launcher does.
-void seedPlayDirectory() {
-    std::error_code ec;
-    const zimbrook::Files play(playDir);
-    for (const fs::directory_entry& entry : fs::directory_iterator(dataDir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (!zimbrook::isPlainDosName(name) || !play.matchingNames(name).empty()) continue;
-        fs::copy_file(entry.path(), fs::path(playDir) / name, ec);
-    }
-}
 
 char* copyOut(const std::string& bytes) {
     auto* out = static_cast<char*>(std::malloc(bytes.size() + 1));
@@ -113,7 +102,8 @@ int main() {
     using namespace zimbrook;
     std::string ending = "The game has ended.";
     try {
-        seedPlayDirectory();
+        // The default data set, without touching any file the player already has.
+        seedPlayDirectory(playDir, dataDir);
         fs::current_path(playDir);
         WebDisplay webDisplay;
         display = &webDisplay;

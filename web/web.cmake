@@ -21,6 +21,7 @@ foreach(file ${web_data})
 endforeach()
 
 set(web_pre_js ${PROJECT_SOURCE_DIR}/src/platform/web/backend.js)
+set(web_js_library ${PROJECT_SOURCE_DIR}/src/platform/web/library.js)
 target_link_options(zimbrook PRIVATE
   -fexceptions
   # The game's key waits and pauses give the browser its turn.
@@ -30,8 +31,9 @@ target_link_options(zimbrook PRIVATE
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
   -lidbfs.js
   "SHELL:--pre-js ${web_pre_js}"
+  "SHELL:--js-library ${web_js_library}"
   ${web_preload})
-set_property(TARGET zimbrook APPEND PROPERTY LINK_DEPENDS ${web_pre_js} ${web_data})
+set_property(TARGET zimbrook APPEND PROPERTY LINK_DEPENDS ${web_pre_js} ${web_js_library} ${web_data})
 
 file(GLOB web_page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.html
      ${PROJECT_SOURCE_DIR}/web/*.js ${PROJECT_SOURCE_DIR}/web/*.css)

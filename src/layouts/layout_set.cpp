@@ -159,8 +159,11 @@ std::string unpackLayoutSet(Files& files, std::string_view set) {
         pos += length;
     }
     if (pos != set.size()) throw LayoutSetError("The layout set is damaged.");
+    // All four replace the old ones together, or none does.
+    SaveSet save(files);
     for (std::size_t i = 0; i < parts.size(); ++i)
         writePart(files, fileName(name, parts[i]), parts[i], contents[i]);
+    save.commit();
     return name;
 }
 

@@ -78,6 +78,8 @@ def fail(message, page=None):
     print("FAIL:", message)
     if page:
         print(page.text())
+        for entry in page.console + page.d.get_log("browser"):
+            print("console:", entry.get("level"), entry.get("message"))
     sys.exit(1)
 
 

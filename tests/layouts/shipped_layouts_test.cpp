@@ -1,4 +1,4 @@
-// The default KORVA layout: its picture, a long run over it, and the shipped files.
+// The layouts shipped in data/: their pictures, long random runs over them, and their files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,51 +20,73 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path dataDir = fs::path(ZIMBROOK_SOURCE_DIR) / "data";
-const char* const shippedFiles[] = {"KORVA.TRK", "KORVA.SW1", "KORVA.SW2", "KORVA.RT"};
 
-std::vector<std::string> readPicture() {
-    std::ifstream in(dataDir / "korva_layout.txt");
+struct Shipped {
+    const char* name;     // the layout's base name
+    const char* picture;  // its UTF-8 picture under data/
+    bool everyCode;       // draws every code the editor can place
+};
+
+const Shipped shipped[] = {
+    {"KORVA", "korva_layout.txt", true},
+};
+
+class ShippedLayout : public ::testing::TestWithParam<Shipped> {};
+
+std::vector<std::string> readPicture(const Shipped& s) {
+    std::ifstream in(dataDir / s.picture);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
+Layout pictureLayout(const Shipped& s) {
+    Layout layout;
+    setLayoutPicture(layout, readPicture(s));
+    return layout;
+}
+
 // Charts the picture as the editor's F10 does and leaves the four files in t's directory.
-void chartPicture(TestGame& t) {
-    t.game.layout.layoutName = "KORVA";
-    showPicture(t, readPicture());
+void chartPicture(TestGame& t, const Shipped& s) {
+    t.game.layout.layoutName = s.name;
+    showPicture(t, readPicture(s));
     ASSERT_TRUE(chartSwitches(t.game));
     openLayoutFile(t.game);
     saveLayout(t.game);
 }
 
-TEST(Korva, PictureIsAFullLayoutWithEveryKindOfPiece) {
-    const std::vector<std::string> picture = readPicture();
+std::vector<std::string> fileNames(const Shipped& s) {
+    std::vector<std::string> names;
+    for (const char* ext : {".TRK", ".SW1", ".SW2", ".RT"})
+        names.push_back(s.name + std::string(ext));
+    return names;
+}
+
+// Trains are placed on row 1, columns 1-8, heading east.
+constexpr int startCols = 8;
+
+TEST_P(ShippedLayout, PictureIsAFullLayoutWithAStartStretch) {
+    const std::vector<std::string> picture = readPicture(GetParam());
     ASSERT_EQ(picture.size(), 23u);
-    Layout layout;
     for (std::size_t r = 0; r < picture.size(); ++r) {
         const std::string codes = toCp437(picture[r]);
         ASSERT_EQ(codes.size(), 79u) << "row " << r + 1;
         EXPECT_EQ(codes.find('?'), std::string::npos) << "row " << r + 1;
     }
-    setLayoutPicture(layout, picture);
-    // Trains are placed on row 1, columns 1-8, heading east.
-    for (int c = 1; c <= 12; ++c) EXPECT_EQ(layout.code(1, c), 205) << c;
+    const Layout layout = pictureLayout(GetParam());
+    for (int c = 1; c <= startCols + 4; ++c) EXPECT_EQ(layout.code(1, c), 205) << c;
 
-    std::set<CellKind> kinds;
-    std::set<std::uint8_t> switchCodes;
-    for (int r = 1; r <= 23; ++r) {
-        for (int c = 1; c <= 79; ++c) {
-            kinds.insert(kindOf(layout.code(r, c)));
-            if (isSwitchKind(layout.code(r, c))) switchCodes.insert(layout.code(r, c));
-        }
+    std::set<std::uint8_t> used, placeable;
+    for (int r = 1; r <= 23; ++r)
+        for (int c = 1; c <= 79; ++c) used.insert(layout.code(r, c));
+    for (int key = 32; key < 127; ++key)
+        if (const auto code = keyToGlyph(static_cast<char>(key))) placeable.insert(*code);
+    ASSERT_EQ(placeable.size(), 31u);
+    if (GetParam().everyCode) {
+        for (const std::uint8_t code : placeable)
+            EXPECT_TRUE(used.count(code)) << "code " << int(code) << " unused";
     }
-    for (CellKind k :
-         {CellKind::bridgeNS, CellKind::bridgeEW, CellKind::flatCrossing, CellKind::reverserEW,
-          CellKind::reverserNS, CellKind::deflectLeft45, CellKind::endOfLine})
-        EXPECT_TRUE(kinds.count(k)) << int(k);
-    EXPECT_FALSE(kinds.count(CellKind::crashCell));
-    EXPECT_EQ(switchCodes.size(), 8u);
+    for (const std::uint8_t code : used) EXPECT_TRUE(placeable.count(code)) << int(code);
 }
 
 // Where a cell lies one step from (r, c) along heading h, wrapping at the edges as play does.
@@ -78,8 +100,9 @@ struct Joins {
 };
 
 // Each side of a piece must meet track straight ahead or 45 degrees either way, since
-// diagonals meet straight lines on the slant: a side facing open ground is a gap in the picture.
-TEST(Korva, EveryPieceMeetsTrackOnEverySideItIsDrawnJoining) {
+// diagonals meet straight lines on the slant: a side facing open ground is a gap in the
+// picture. The start stretch's west end is where trains are put on, not a gap.
+TEST_P(ShippedLayout, EveryPieceMeetsTrackOnEverySideItIsDrawnJoining) {
     const std::vector<Joins> joins{
         {205, {5, 1}},       {186, {7, 3}},      {47, {4, 8}},       {92, {6, 2}},
         {201, {1, 3}},       {187, {5, 3}},      {188, {5, 7}},      {200, {1, 7}},
@@ -88,13 +111,13 @@ TEST(Korva, EveryPieceMeetsTrackOnEverySideItIsDrawnJoining) {
         {204, {1, 7, 3}},    {202, {5, 1, 7}},   {203, {5, 1, 3}},   {198, {1}},
         {181, {5}},          {210, {3}},         {208, {7}},
     };
-    Layout layout;
-    setLayoutPicture(layout, readPicture());
+    const Layout layout = pictureLayout(GetParam());
     for (int r = 1; r <= 23; ++r) {
         for (int c = 1; c <= 79; ++c) {
             for (const Joins& j : joins) {
                 if (layout.code(r, c) != j.code) continue;
                 for (const int side : j.sides) {
+                    if (r == 1 && c == 1 && side == 5) continue;
                     bool met = false;
                     for (const int h : {side, side % 8 + 1, (side + 6) % 8 + 1}) {
                         const auto [nr, nc] = stepFrom(r, c, h);
@@ -109,18 +132,20 @@ TEST(Korva, EveryPieceMeetsTrackOnEverySideItIsDrawnJoining) {
 
 // A train from the start stretch follows the turn rule, taking switches at random by the
 // charted exits and turning about at reversers behind its cars as play does. Following the
-// track it is never refused, never crashes and never leaves the track for open ground; it
-// either runs on or parks at an end of line.
-TEST(Korva, TrainsFollowTheTrackAnywhereTheSwitchesSendThem) {
+// track it is never refused, never crashes and never leaves the track for open ground, also
+// where a turn-about puts its locomotive down; it either runs on or parks at an end of line.
+// Between them the runs use every piece but the crash cells, which only a steered train meets.
+TEST_P(ShippedLayout, TrainsFollowTheTrackAnywhereTheSwitchesSendThem) {
     TestGame t;
-    chartPicture(t);
+    chartPicture(t, GetParam());
     const Layout& layout = t.game.layout;
     std::set<std::pair<int, int>> reached;
+    for (int c = 1; c <= startCols; ++c) reached.insert({1, c});
     int parkings = 0;
     for (const int cars : {0, 3, 7}) {
         for (unsigned seed = 1; seed <= 60; ++seed) {
             std::mt19937 rng(seed);
-            int r = 1, c = 8, h = 1;
+            int r = 1, c = 1 + cars, h = 1;
             for (int step = 0; step < 4000; ++step) {
                 const auto [nr, nc] = stepFrom(r, c, h);
                 const std::uint8_t code = layout.code(nr, nc);
@@ -143,7 +168,10 @@ TEST(Korva, TrainsFollowTheTrackAnywhereTheSwitchesSendThem) {
                 if (turn.kind == TurnKind::newHeading && turn.reversing) {
                     const int jr = r - rowChange(h) * (1 + cars);
                     const int jc = c - colChange(h) * (1 + cars);
-                    if (jr >= 1 && jr <= 23 && jc >= 1 && jc <= 79) r = jr, c = jc;
+                    if (jr >= 1 && jr <= 23 && jc >= 1 && jc <= 79) {
+                        ASSERT_NE(layout.code(jr, jc), openGround) << "jump from " << where();
+                        r = jr, c = jc;
+                    }
                     h = turn.heading;
                     continue;
                 }
@@ -158,41 +186,43 @@ TEST(Korva, TrainsFollowTheTrackAnywhereTheSwitchesSendThem) {
             }
         }
     }
-    // Every piece is used, the buffer siding included.
-    int unused = 0;
-    for (int r = 1; r <= 23; ++r)
-        for (int c = 1; c <= 79; ++c)
-            if (layout.code(r, c) != openGround && !reached.count({r, c})) {
-                ADD_FAILURE() << "never reached: " << r << "," << c;
-                ++unused;
-            }
-    EXPECT_EQ(unused, 0);
-    EXPECT_GT(parkings, 0);
+    bool hasBuffer = false;
+    for (int r = 1; r <= 23; ++r) {
+        for (int c = 1; c <= 79; ++c) {
+            const CellKind kind = kindOf(layout.code(r, c));
+            hasBuffer = hasBuffer || kind == CellKind::endOfLine;
+            if (layout.code(r, c) == openGround || kind == CellKind::crashCell) continue;
+            EXPECT_TRUE(reached.count({r, c})) << "never reached: " << r << "," << c;
+        }
+    }
+    EXPECT_EQ(parkings > 0, hasBuffer) << parkings << " parkings";
 }
 
-TEST(Korva, ShippedFilesAreThePictureCharted) {
+TEST_P(ShippedLayout, ShippedFilesAreThePictureCharted) {
     TestGame t;
-    chartPicture(t);
+    chartPicture(t, GetParam());
     if (const char* regenerate = std::getenv("ZIMBROOK_REGENERATE");
         regenerate && *regenerate == '1')
-        for (const char* name : shippedFiles)
+        for (const std::string& name : fileNames(GetParam()))
             fs::copy_file(t.dir.path() / name, dataDir / name,
                           fs::copy_options::overwrite_existing);
-    for (const char* name : shippedFiles) {
+    for (const std::string& name : fileNames(GetParam())) {
         std::ifstream in(dataDir / name, std::ios::binary);
         ASSERT_TRUE(in) << name << " missing; run with ZIMBROOK_REGENERATE=1";
-        std::ostringstream shipped;
-        shipped << in.rdbuf();
-        EXPECT_TRUE(shipped.str() == t.dir.read(name)) << name << " differs from the picture";
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        EXPECT_TRUE(bytes.str() == t.dir.read(name)) << name << " differs from the picture";
     }
 }
 
-TEST(Korva, ShippedFilesLoadForPlay) {
+TEST_P(ShippedLayout, ShippedFilesLoadForPlay) {
     TestGame t;
-    chartPicture(t);
+    chartPicture(t, GetParam());
     const Layout charted = t.game.layout;
     TestGame g;
-    g.copyDefaultData();
+    for (const std::string& name : fileNames(GetParam()))
+        fs::copy_file(dataDir / name, g.dir.path() / name);
+    g.game.layout.layoutName = GetParam().name;
     readRouteFactor(g.game);
     openLayoutFile(g.game);
     loadLayoutRows(g.game);
@@ -203,6 +233,11 @@ TEST(Korva, ShippedFilesLoadForPlay) {
     EXPECT_EQ(g.game.layout.switchTable, charted.switchTable);
     EXPECT_NEAR(g.game.layout.routeFactor, charted.routeFactor, 1e-6);
 }
+
+INSTANTIATE_TEST_SUITE_P(Data, ShippedLayout, ::testing::ValuesIn(shipped),
+                         [](const ::testing::TestParamInfo<Shipped>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace zimbrook::testing

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -26,10 +25,9 @@ std::string shownName(const std::filesystem::path& dir) {
 }  // namespace
 
 PlayDirectoryLock::PlayDirectoryLock(const std::filesystem::path& dir) {
+    // A directory that cannot be read cannot be held either; it plays unheld, as before.
     fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0)
-        throw std::runtime_error("cannot open the play directory " + shownName(dir) + ": " +
-                                 std::strerror(errno));
+    if (fd_ < 0) return;
     int r;
     do r = ::flock(fd_, LOCK_EX | LOCK_NB);
     while (r != 0 && errno == EINTR);

@@ -11,8 +11,8 @@ namespace zimbrook {
 class PlayDirectoryLock {
   public:
     // Throws std::runtime_error "another game is running in DIR" (DIR absolute) when another
-    // process holds dir, and touches nothing then. Where the file system has no such locks,
-    // the game plays unheld.
+    // process holds dir, and touches nothing then. Where the directory cannot be read or
+    // the file system has no such locks, the game plays unheld.
     explicit PlayDirectoryLock(const std::filesystem::path& dir);
     ~PlayDirectoryLock();
     PlayDirectoryLock(const PlayDirectoryLock&) = delete;

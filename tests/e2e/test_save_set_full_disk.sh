@@ -14,7 +14,18 @@ if ! mount -t tmpfs -o size=64k zimbrook-e2e "$play" 2>/dev/null; then
     echo "cannot mount a tmpfs here: test skipped"
     exit 77
 fi
-trap 'e2e_tmux kill-server >/dev/null 2>&1 || true; umount "$play" 2>/dev/null || true; e2e_cleanup' EXIT
+# The pane's shell sits in the play directory until the tmux server has gone.
+unmount() {
+    e2e_tmux kill-server >/dev/null 2>&1 || true
+    local i
+    for ((i = 0; i < 50; i++)); do
+        umount "$play" 2>/dev/null && break
+        sleep 0.1
+    done
+    mountpoint -q "$play" && umount -l "$play"
+    e2e_cleanup
+}
+trap unmount EXIT
 
 fail() {
     echo "FAIL: $*"

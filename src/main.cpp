@@ -90,7 +90,9 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (place.error.empty()) fs::current_path(place.directory, ec);
     if (!place.error.empty() || ec) {
-        const std::string why = place.error.empty() ? ec.message() : place.error;
+        const std::string why =
+            place.error.empty() ? "cannot enter " + place.directory.string() + ": " + ec.message()
+                                : place.error;
         std::fprintf(stderr, "zimbrook: %s\n", why.c_str());
         return 1;
     }

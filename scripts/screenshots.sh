@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Remakes the colour pictures in doc/screenshots from the real game in a real terminal: xterm
+# (DejaVu Sans Mono) on a private Xvfb display, the game inside a tmux pane that the script
+# types into. Pictures: the main menu, the layout editor, play on KORVA, a crash, and a short
+# animation of play.
+# Usage: scripts/screenshots.sh [build dir]
+set -euo pipefail
+
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-$source_dir/build}
+out=$source_dir/doc/screenshots
+source "$source_dir/scripts/packages.sh"
+need_packages tmux xvfb xterm x11-apps x11-utils imagemagick fonts-dejavu-core
+
+cmake -S "$source_dir" -B "$build" >/dev/null
+cmake --build "$build" --target zimbrook -j 8 >/dev/null
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zimbrook-shots.XXXXXX")
+socket=zimbrook-shots-$$
+display=:$((70 + $$ % 200))
+cleanup() {
+    tmux -L "$socket" kill-server >/dev/null 2>&1 || true
+    [[ -n ${xterm_pid:-} ]] && kill "$xterm_pid" 2>/dev/null || true
+    [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/play" "$work/home" "$out"
+cp "$source_dir"/data/*.TRK "$source_dir"/data/*.SW1 "$source_dir"/data/*.SW2 \
+    "$source_dir"/data/*.RT "$source_dir"/data/*.CAR "$work/play/"
+cat >"$work/tmux.conf" <<'CONF'
+set -g status off
+set -sg escape-time 10
+set -g default-terminal tmux-256color
+CONF
+# The game waits in a detached session; xterm attaches to it once the X display is up.
+tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s shots -x 80 -y 25 \
+    env HOME="$work/home" XDG_STATE_HOME="$work/state" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+    SDL_AUDIODRIVER=dummy ZIMBROOK_SOUND=off "$build/zimbrook" --dir "$work/play"
+
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for ((i = 0; i < 50; i++)); do
+    xwininfo -display "$display" -root >/dev/null 2>&1 && break
+    sleep 0.1
+done
+DISPLAY=$display xterm -geometry 80x25+0+0 -fa 'DejaVu Sans Mono' -fs 13 -bg black -fg grey \
+    -b 0 -T zimbrook-shots -xrm 'XTerm*termName: xterm-256color' \
+    -e tmux -L "$socket" attach -t shots >/dev/null 2>&1 &
+xterm_pid=$!
+
+keys() { tmux -L "$socket" send-keys -t shots "$@"; }
+screen() { tmux -L "$socket" capture-pane -p -t shots; }
+wait_for() {
+    local text=$1 seconds=${2:-10}
+    local deadline=$((SECONDS + seconds))
+    while ((SECONDS <= deadline)); do
+        screen | grep -qF -- "$text" && return 0
+        sleep 0.1
+    done
+    echo "screenshots: \"$text\" did not appear; the screen:" >&2
+    screen >&2
+    return 1
+}
+# A launch key, pressed again until taken: a second press of a running train's key is ignored.
+launch() {
+    local i
+    for ((i = 0; i < 5; i++)); do
+        keys "$1"
+        sleep 0.4
+    done
+}
+window() { xwininfo -display "$display" -name zimbrook-shots | awk '/Window id:/ { print $4 }'; }
+shot() {
+    sleep 0.4  # the terminal draws what tmux sent
+    xwd -display "$display" -id "$(window)" -silent | convert xwd:- "$1"
+}
+
+wait_for "Main Menu" 15
+for ((i = 0; i < 50; i++)); do
+    [[ -n $(window 2>/dev/null) ]] && break
+    sleep 0.1
+done
+shot "$out/main-menu.png"
+
+keys s
+wait_for "Type The Track File"
+keys -l KORVA
+keys Enter
+wait_for "F10 save"
+shot "$out/editor.png"
+keys Escape
+wait_for "Abandon This Session?"
+keys y
+wait_for "Main Menu"
+
+keys p
+wait_for "Type The Track File"
+keys -l KORVA
+keys Enter
+wait_for "launch"
+# Each train leaves the start before the next one is sent out.
+sleep 4
+launch 2
+sleep 4
+launch 3
+sleep 5
+shot "$out/play.png"
+
+# The animation: half a second apart, while the three trains run.
+for ((f = 10; f < 40; f++)); do
+    xwd -display "$display" -id "$(window)" -silent >"$work/frame$f.xwd"
+    sleep 0.25
+done
+convert -delay 25 -loop 0 "$work"/frame*.xwd -layers Optimize "$out/play.gif"
+
+# A crash on a fresh game: B follows A out of the start, then A turns about into it.
+keys Escape
+wait_for "Abandon This Session?"
+keys y
+wait_for "Main Menu"
+keys p
+wait_for "Type The Track File"
+keys -l KORVA
+keys Enter
+wait_for "launch"
+sleep 2.5
+launch 2
+# One R at a time: a key pressed during the explosion would end the crash's wait at once.
+crashed=no
+for ((i = 0; i < 6; i++)); do
+    keys r
+    wait_for "Press any key" 6 2>/dev/null && { crashed=yes; break; }
+done
+[[ $crashed == yes ]] || wait_for "Press any key" 1
+sleep 1
+shot "$out/crash.png"
+keys x
+keys Escape
+wait_for "Abandon This Session?"
+keys y
+wait_for "Main Menu"
+keys q
+ls -l "$out"

@@ -1,5 +1,5 @@
-// Engine steps per second headless with no pause: three trains and the ball, look-ahead and
-// step for each mover in turn, on the KORVA layout and on a fixture loop.
+// Play steps per second headless with no pause: three trains and the ball, each step by
+// playStep as the play loop makes it, on the KORVA layout and on a fixture loop.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -15,7 +15,6 @@
 #include "layouts/layout_file.h"
 #include "platform/files.h"
 #include "platform/game_error.h"
-#include "play/collision.h"
 #include "play/controls.h"
 #include "play/game_reset.h"
 #include "play/play_loop.h"
@@ -40,20 +39,18 @@ void throwBall(Game& game, const std::array<std::string, 25>& rows, int row, int
     game.play.ballAge = 0;
 }
 
-// One mover's step as the play loop makes it. A crash would wait for a key, so a game that
-// reaches one starts again here instead (not counted as a step); so does a step that raises a
-// numbered error, which the game's error trap would end with a return to the menu.
-bool stepMover(Game& game, const std::array<std::string, 25>& rows,
+// One step as the play loop makes it (playStep). A crash's end of game takes the waiting key
+// "Z" (no play key); the benchmark then starts again (not counted as a step), and so it does
+// after a step that raises a numbered error, which the error trap would end at the menu.
+bool stepMover(EngineGame& g, const std::array<std::string, 25>& rows,
                const std::function<void()>& restart) {
-    game.play.collisionResult = 0;
-    zimbrook::lookAhead(game);
-    bool fine = game.play.collisionResult != 1;
-    if (fine) {
-        try {
-            zimbrook::stepTrain(game);
-        } catch (const zimbrook::GameError&) {
-            fine = false;
-        }
+    Game& game = g.game;
+    if (g.display.pendingKeys() == 0) g.display.type("Z");
+    bool fine = true;
+    try {
+        fine = zimbrook::playStep(game) != zimbrook::StepEnd::crashed;
+    } catch (const zimbrook::GameError&) {
+        fine = false;
     }
     if (fine) return true;
     zimbrook::resetGame(game);
@@ -92,15 +89,15 @@ void runSteps(benchmark::State& state, EngineGame& g, bool staggeredLaunch, int 
         // Trains B and C come in by their launch keys, and a struck train is relaunched after
         // one more step, as the key poll does it.
         if (relaunchIn > 0 && --relaunchIn == 0) {
+            game.play.relaunchPending = 0;
             zimbrook::applyPlayKey(game, std::to_string(game.play.hitTrain));
         } else if (staggeredLaunch && game.play.trainsInPlay < 3 &&
                    game.play.moveCount > 30 * game.play.trainsInPlay) {
             zimbrook::applyPlayKey(game, std::to_string(game.play.trainsInPlay + 1));
         }
         if (game.play.ballInFlight == 0) throwBall(game, rows, ballRow, ballCol);
-        zimbrook::chooseNextMover(game);
         const float before = game.play.moveCount;
-        if (!stepMover(game, rows, restart)) {
+        if (!stepMover(g, rows, restart)) {
             ++restarts;
             continue;
         }

@@ -1,6 +1,7 @@
 // One game: the platform services and every subsystem's state, passed down explicitly.
 #pragma once
 
+#include "engine/crossings.h"
 #include "engine/train_state.h"
 #include "layouts/layout.h"
 #include "platform/console.h"

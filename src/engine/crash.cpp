@@ -1,4 +1,4 @@
-// The crash explosion that ends a game: nine diamonds, the final score, a key, the reset.
+// The crash explosion: nine diamonds of shrinking rows around the crash cell.
 #include "engine/crash.h"
 
 #include <array>
@@ -6,10 +6,7 @@
 #include <string>
 
 #include "game.h"
-#include "layouts/key_line.h"
 #include "platform/number_format.h"
-#include "play/game_reset.h"
-#include "play/score.h"
 
 namespace zimbrook {
 namespace {
@@ -108,13 +105,6 @@ void crashExplosion(Game& game) {
         pause -= 0.01;
         console.pause(pause);
     }
-    refreshScore(game);
-    if (game.play.indicatorHidden == 0) showKeyLine(game, KeyLine::crash);
-    console.waitKey(1);
-    game.play.playStartTime = console.monotonicSeconds();
-    game.normalColours();
-    console.printAt(24, 40, std::string(30, ' '));
-    resetGame(game);
 }
 
 }  // namespace zimbrook

@@ -4,7 +4,7 @@
 namespace zimbrook {
 struct Game;
 
-// Nine diamonds around (crashRow, crashCol), the final score, a key, and the reset.
+// Nine diamonds around (crashRow, crashCol); play then ends the game (endGame).
 void crashExplosion(Game& game);
 // The whole number nearest to x, halves to the even one.
 int nearest(double x);

@@ -8,11 +8,10 @@
 
 #include "engine/ball.h"
 #include "engine/crash.h"
+#include "engine/crossings.h"
 #include "engine/train_body.h"
 #include "game.h"
 #include "layouts/cells.h"
-#include "play/collision.h"
-#include "play/controls.h"
 
 namespace zimbrook {
 namespace {
@@ -226,7 +225,7 @@ Outcome cellAction(Game& game, int i) {
 
     if (action.hideAxis != 0) {
         mover.lastCrossingCode = code;
-        recordCrossing(game);
+        recordCrossing(game.crossings, mover.nextRow, mover.nextCol, code);
         const bool alongAxis =
             action.hideAxis == 1 ? (arrival == 1 || arrival == 5) : (arrival == 3 || arrival == 7);
         if (alongAxis) {
@@ -338,7 +337,6 @@ void stepTrain(Game& game) {
     const int cars = game.roster.carCount(i);
 
     clearMark(game, i);
-    if (i == play.selectedTrain && play.indicatorHidden == 0) showIndicator(game);
     mover.headHidden = 0;
 
     if (play.collisionResult == 1) {

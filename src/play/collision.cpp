@@ -1,6 +1,7 @@
-// Look-ahead, the collision check against the published positions, and the crossing list.
+// Look-ahead and the collision check against the published positions and the crossings.
 #include "play/collision.h"
 
+#include "engine/crossings.h"
 #include "engine/train_body.h"
 #include "game.h"
 #include "layouts/cells.h"
@@ -11,17 +12,6 @@ namespace {
 bool sameLine(int headingA, int headingB) {
     const LineClass a = lineClass(headingA);
     return a != LineClass::none && a == lineClass(headingB);
-}
-
-// The recorded crossing at (r, c), or nullptr.
-const CrossingList::Entry* findCrossing(const CrossingList& list, int r, int c) {
-    const int last =
-        list.crossingNext < CrossingList::capacity ? list.crossingNext : CrossingList::capacity;
-    for (int k = 1; k <= last; ++k) {
-        const CrossingList::Entry& e = list.entries[static_cast<std::size_t>(k)];
-        if (e.row == r && e.col == c) return &e;
-    }
-    return nullptr;
 }
 
 // Running into a car: the selected train knocks the other train off, and so does the ball
@@ -94,18 +84,6 @@ void checkCollision(Game& game) {
             return;
         }
     }
-}
-
-void recordCrossing(Game& game) {
-    CrossingList& list = game.crossings;
-    const TrainState& mover = game.movers[game.play.currentMover];
-    if (list.crossingNext == 0) list.crossingNext = 1;
-    if (findCrossing(list, mover.nextRow, mover.nextCol)) return;
-    // Every layout cell fits, so this only guards a list that was filled by other means.
-    if (list.crossingNext > CrossingList::capacity) return;
-    list.entries[static_cast<std::size_t>(list.crossingNext)] = {mover.nextRow, mover.nextCol,
-                                                                 mover.lastCrossingCode};
-    ++list.crossingNext;
 }
 
 }  // namespace zimbrook

@@ -8,7 +8,5 @@ struct Game;
 void lookAhead(Game& game);
 // Sets play.collisionResult (and hitTrain, hitFirstCar, possibly the mover's nextCellCode).
 void checkCollision(Game& game);
-// Records the bridge cell the current mover enters in the crossing list.
-void recordCrossing(Game& game);
 
 }  // namespace zimbrook

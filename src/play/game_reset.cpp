@@ -1,7 +1,11 @@
-// The game reset and the values only the start of a play run sets.
+// The game reset, the values only the start of a play run sets, and the end of a game.
 #include "play/game_reset.h"
 
+#include <string>
+
 #include "game.h"
+#include "layouts/key_line.h"
+#include "play/score.h"
 
 namespace zimbrook {
 
@@ -74,6 +78,17 @@ void setPlayStartValues(Game& game) {
     play.trainsInPlay = 1;
     game.movers[1].launched = 1;
     play.currentMover = 1;
+}
+
+void endGame(Game& game) {
+    Console& console = game.console;
+    refreshScore(game);
+    if (game.play.indicatorHidden == 0) showKeyLine(game, KeyLine::crash);
+    console.waitKey(1);
+    game.play.playStartTime = console.monotonicSeconds();
+    game.normalColours();
+    console.printAt(24, 40, std::string(30, ' '));
+    resetGame(game);
 }
 
 }  // namespace zimbrook

@@ -1,4 +1,4 @@
-// The game reset and the play start values.
+// The game reset, the play start values and the end of a crashed game.
 #pragma once
 
 namespace zimbrook {
@@ -10,5 +10,7 @@ void resetGame(Game& game);
 void setInitialValues(Game& game);
 // What only the start of a play run sets.
 void setPlayStartValues(Game& game);
+// After the crash explosion: the final score, a key, a blank score line and the reset.
+void endGame(Game& game);
 
 }  // namespace zimbrook

@@ -60,27 +60,39 @@ void startPlay(Game& game) {
     playLoop(game);
 }
 
-void playLoop(Game& game) {
+StepEnd playStep(Game& game) {
     PlayState& play = game.play;
+    chooseNextMover(game);
+    lookAhead(game);
+    // The pending mark goes first, then the indicator, exactly as the step always drew them.
+    clearMark(game, play.currentMover);
+    if (play.currentMover == play.selectedTrain && play.indicatorHidden == 0) showIndicator(game);
+    stepTrain(game);
+    const bool crashed = play.collisionResult == 1;
+    if (crashed) endGame(game);
+    if (++play.scoreTick > 20) {
+        play.scoreTick = 0;
+        refreshScore(game);
+    }
+    if (crashed) {
+        play.collisionResult = 0;
+        lineUpCars(game, play.currentMover);
+        return StepEnd::crashed;
+    }
+    if (play.collisionResult == 2) {
+        play.relaunchPending = 1;  // no keys now; the next poll relaunches
+        return StepEnd::knockedOff;
+    }
+    return StepEnd::ran;
+}
+
+void playLoop(Game& game) {
     for (;;) {
         drawPlayScreen(game);
         for (;;) {
-            chooseNextMover(game);
-            lookAhead(game);
-            stepTrain(game);
-            if (++play.scoreTick > 20) {
-                play.scoreTick = 0;
-                refreshScore(game);
-            }
-            if (play.collisionResult == 1) {
-                play.collisionResult = 0;
-                lineUpCars(game, play.currentMover);
-                break;  // the crash has reset the game: a fresh play screen
-            }
-            if (play.collisionResult == 2) {
-                play.relaunchPending = 1;  // no keys now; the next poll relaunches
-                continue;
-            }
+            const StepEnd end = playStep(game);
+            if (end == StepEnd::crashed) break;  // the game was reset: a fresh play screen
+            if (end == StepEnd::knockedOff) continue;
             if (!pollPlayKeys(game)) return;
         }
     }

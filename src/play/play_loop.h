@@ -9,6 +9,12 @@ struct Game;
 void startPlay(Game& game);
 // Runs games on the loaded layout until Escape and Y.
 void playLoop(Game& game);
+
+enum class StepEnd { ran, knockedOff, crashed };
+// One step of the next mover: look-ahead, indicator, motion step, the end of a crashed game
+// and the score refresh. After knockedOff the next key poll relaunches the train; after
+// crashed a new game is ready on a screen still to be drawn.
+StepEnd playStep(Game& game);
 // Picks play.currentMover for the next step.
 void chooseNextMover(Game& game);
 // Reads and applies the waiting keys; false when the play run is to end.

@@ -1,10 +1,8 @@
-// Play-wide values and the crossing list.
+// Play-wide values.
 #pragma once
 
 #include <array>
 #include <string>
-
-#include "layouts/layout.h"
 
 namespace zimbrook {
 
@@ -39,17 +37,6 @@ struct PlayState {
     float elapsedSeconds = 0;
     float secondsPerMove = 0;
     float steerRate = 0;
-};
-
-// Bridge cells ever entered by a mover; lives for the whole run. Room for every layout cell,
-// so a crossing is never forgotten.
-struct CrossingList {
-    struct Entry {
-        int row = 0, col = 0, code = 0;
-    };
-    static constexpr int capacity = layoutRowCount * layoutColCount;
-    std::array<Entry, capacity + 2> entries{};  // 1-based
-    int crossingNext = 0;  // next free entry; 0 until the first record
 };
 
 }  // namespace zimbrook

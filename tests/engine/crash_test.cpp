@@ -1,4 +1,4 @@
-// The crash explosion: the diamonds cell by cell, edge clipping, colours, and the new game.
+// The crash explosion: the diamonds cell by cell, edge clipping, colours, and the end of game.
 #include "engine/crash.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +43,7 @@ struct CrashRig {
         game.movers.crashRow = row;
         game.movers.crashCol = col;
         crashExplosion(game);
+        endGame(game);
     }
     // Frames 0-7 follow diamonds 1-8; frame 8 is the key wait after diamond 9.
     const Screen& afterDiamond(int d) const {

@@ -322,14 +322,15 @@ TEST(Parking, TheSelectionRotatesPastAParkedTrain) {
     }
 }
 
-TEST(Crash, ACrashCellPlaysTheCrashThereAndResetsTheGame) {
+// The step only draws the explosion; ending the game is play's part.
+TEST(Crash, ACrashCellPlaysTheExplosionThereAndLeavesTheEndToPlay) {
     OneCell g("X", 1);
-    g.display.type(" ");
     g.step(1);
+    EXPECT_EQ(g.game.play.collisionResult, 1);
     EXPECT_EQ(g.game.movers.crashRow, 10);
     EXPECT_EQ(g.game.movers.crashCol, 11);
-    EXPECT_EQ(g.mover(1).headRow, 1);  // reset: back at the start
-    EXPECT_EQ(g.mover(1).headCol, 2);
+    EXPECT_EQ(g.shown(10, 11), 248) << "the last diamond is centred on the crash cell";
+    EXPECT_EQ(g.mover(1).headCol, 10) << "not reset by the engine";
 }
 
 TEST(KnockOff, ResultTwoKnocksTheStruckTrainOffAndScores) {

@@ -10,6 +10,8 @@
 namespace zimbrook::testing {
 namespace {
 
+constexpr std::uint8_t arrows[] = {scan::up, scan::down, scan::left, scan::right};
+
 constexpr std::uint8_t vocabulary[] = {
     250, 250, 250, 205, 205, 186, 186, 47,  92, 201, 187, 188, 200, 206, 19,  61, 60, 62,  65, 86,
     185, 204, 202, 203, 198, 181, 210, 208, 35, 42,  79,  64,  88,  37,  192, 0,  32, 255, 1,  127};
@@ -36,40 +38,19 @@ void storm(unsigned seed, int steps) {
     game.play.randomSteering = 1;
     for (int k = 0; k < 4 * steps; ++k)
         g.random.values.push_back(std::uniform_real_distribution<>(0, 1)(rng));
-    g.display.type(std::string(static_cast<std::size_t>(steps), ' '));  // a key for every crash
     g.show();
     lineUpCars(game, 1);
 
+    // The player's keys go through the key poll; "Z" is no play key and stands ready for the
+    // key wait after a crash.
     for (int k = 0; k < steps; ++k) {
-        PlayState& play = game.play;
-        if (play.trainsInPlay < 3 && k % 60 == 59) {
-            const int t = ++play.trainsInPlay;
-            lineUpCars(game, t);
-            placeTrain(game, t);
-        }
-        if (play.ballInFlight == 0 && k % 97 == 0) {
-            TrainState& ball = game.movers[ballMover];
-            const TrainState& from = game.movers[play.selectedTrain];
-            ball.headRow = from.headRow;
-            ball.headCol = from.headCol;
-            ball.heading = from.heading;
-            ball.locoGlyph = std::string(1, char(15));
-            play.ballInFlight = 1;
-            play.ballAge = 0;
-        }
-        if (k % 13 == 0) game.movers[play.selectedTrain].reverseRequested = 1;
-        chooseNextMover(game);
-        lookAhead(game);
-        stepTrain(game);
-        if (play.collisionResult == 1) {
-            play.collisionResult = 0;
-            lineUpCars(game, 1);
-        } else if (play.collisionResult == 2) {
-            play.collisionResult = 0;
-            lineUpCars(game, play.hitTrain);
-            placeTrain(game, play.hitTrain);
-            game.movers[play.hitTrain].knockedOff = 0;
-        }
+        if (k % 60 == 59) g.display.type(k % 120 == 59 ? "2" : "3");
+        if (k % 97 == 0) g.display.type(" ");
+        if (k % 13 == 0) g.display.type("R");
+        if (k % 7 == 0) g.display.type(key(arrows[rng() % 4]));
+        if (!pollPlayKeys(game)) break;
+        g.display.type("Z");
+        playStep(game);
     }
 }
 

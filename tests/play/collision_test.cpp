@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/crossings.h"
 #include "engine/engine_fixture.h"
 
 namespace zimbrook::testing {
@@ -165,21 +166,13 @@ TEST(RecordCrossing, EachCellOnceAndRoomForEveryCellOfTheLayout) {
     EngineGame g;
     TrainState& m = g.mover(1);
     CrossingList& list = g.game.crossings;
-    m.nextRow = 4;
-    m.nextCol = 9;
-    m.lastCrossingCode = 19;
-    recordCrossing(g.game);
-    m.lastCrossingCode = 61;
-    recordCrossing(g.game);  // already there: the first code stays
+    recordCrossing(list, 4, 9, 19);
+    recordCrossing(list, 4, 9, 61);  // already there: the first code stays
     EXPECT_EQ(list.crossingNext, 2);
     EXPECT_EQ(list.entries[1].code, 19);
 
     for (int r = 1; r <= layoutRowCount; ++r)
-        for (int c = 1; c <= layoutColCount; ++c) {
-            m.nextRow = r;
-            m.nextCol = c;
-            recordCrossing(g.game);
-        }
+        for (int c = 1; c <= layoutColCount; ++c) recordCrossing(list, r, c, 19);
     EXPECT_EQ(list.crossingNext, layoutRowCount * layoutColCount + 1);
     // The last cell entered is a crossing like the first one.
     g.game.play.trainsInPlay = 2;

@@ -35,10 +35,6 @@ std::uint8_t HeadlessDisplay::waitByte() {
     return b;
 }
 
-std::string key(std::uint8_t scanCode) {
-    return std::string(1, '\0') + static_cast<char>(scanCode);
-}
-
 std::string rowText(const Screen& screen, int row, int firstCol, int lastCol) {
     std::string out;
     for (int c = firstCol; c <= lastCol; ++c)

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/display.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 
 namespace zimbrook {
@@ -31,14 +32,6 @@ class HeadlessDisplay final : public Display {
   private:
     std::deque<std::uint8_t> keys_;
 };
-
-// The two bytes of an extended key.
-std::string key(std::uint8_t scanCode);
-namespace scan {
-inline constexpr std::uint8_t up = 72, down = 80, left = 75, right = 77, del = 83, home = 71,
-                              end = 79, pageUp = 73, pageDown = 81, f1 = 59, f2 = 60, f3 = 61,
-                              f4 = 62, f10 = 68;
-}  // namespace scan
 
 // The screen's rows as UTF-8 text (glyphs of CP437), rows first to last inclusive.
 std::string screenText(const Screen& screen, int firstRow = 1, int lastRow = 25);

@@ -19,38 +19,6 @@ namespace {
 
 using testing::ScopedEnv;
 
-TEST(TerminalKeys, FunctionKeysBecomeDosBytes) {
-    struct Case {
-        int keyCode;
-        std::string bytes;
-    };
-    using namespace std::string_literals;
-    const Case cases[] = {
-        {KEY_UP, "\0\x48"s},    {KEY_DOWN, "\0\x50"s},  {KEY_LEFT, "\0\x4b"s},
-        {KEY_RIGHT, "\0\x4d"s}, {KEY_F(1), "\0\x3b"s},  {KEY_F(4), "\0\x3e"s},
-        {KEY_F(10), "\0\x44"s}, {KEY_DC, "\0\x53"s},    {KEY_HOME, "\0\x47"s},
-        {KEY_END, "\0\x4f"s},   {KEY_PPAGE, "\0\x49"s}, {KEY_NPAGE, "\0\x51"s},
-        {KEY_BACKSPACE, "\b"},  {KEY_ENTER, "\r"},      {KEY_F(11), ""},
-        {KEY_MOUSE, ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(keyBytesForKeyCode(c.keyCode), c.bytes) << c.keyCode;
-}
-
-TEST(TerminalKeys, TypedCharactersBecomeCp437Codes) {
-    struct Case {
-        char32_t ch;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {U'a', "a"},    {U'Q', "Q"},    {U'~', "~"},    {10, "\r"},      {13, "\r"},
-        {8, "\b"},      {127, "\b"},    {25, "\x19"},   {27, "\x1b"},    {0, ""},
-        {U'é', "\x82"}, {U'░', "\xb0"}, {U'£', "\x9c"}, {U'\u20ac', ""}, {U'\u4e2d', ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(keyBytesForChar(c.ch), c.bytes) << static_cast<unsigned>(c.ch);
-    }
-}
-
 TEST(TerminalColours, DosOrderIsMappedToCursesOrder) {
     EXPECT_EQ(cursesColourOfDos[1], COLOR_BLUE);
     EXPECT_EQ(cursesColourOfDos[4], COLOR_RED);
@@ -88,16 +56,16 @@ Shown shownAt(int row, int col) {
 }
 
 TEST(TerminalDisplay, KeysTypedAtTheTerminalArriveAsDosBytes) {
-    // In keypad mode the terminal sends the application forms of the cursor keys.
     PtyDisplay t("xterm-256color");
     struct Case {
         const char* typed;
         std::vector<int> bytes;
     };
     const Case cases[] = {
-        {"\x1bOA", {0, 72}}, {"\x1bOP", {0, 59}},  {"\x1b[21~", {0, 68}}, {"\x1b[3~", {0, 83}},
-        {"\x1bOH", {0, 71}}, {"\x1b[6~", {0, 81}}, {"\x7f", {8}},         {"\r", {13}},
-        {"\x19", {25}},      {"\xc3\xa9", {130}},  {"q", {'q'}},          {"\x1b", {27}},
+        {"\x1b[A", {0, 72}},  {"\x1bOA", {0, 72}}, {"\x1bOP", {0, 59}},  {"\x1b[21~", {0, 68}},
+        {"\x1b[3~", {0, 83}}, {"\x1bOH", {0, 71}}, {"\x1b[6~", {0, 81}}, {"\x7f", {8}},
+        {"\r", {13}},         {"\x19", {25}},      {"\xc3\xa9", {130}},  {"q", {'q'}},
+        {"\x1by", {0, 0xF0}}, {"5", {'5'}},        {"\x1b", {27}},
     };
     for (const Case& c : cases) {
         t.pty.type(c.typed);
@@ -106,6 +74,39 @@ TEST(TerminalDisplay, KeysTypedAtTheTerminalArriveAsDosBytes) {
         EXPECT_EQ(got, c.bytes) << c.typed + 1;
         EXPECT_FALSE(t.display.pollByte()) << c.typed + 1;
     }
+}
+
+// Every key the terminal's description lists decodes to its own key, whatever the built-in
+// table also holds; and the keypad is never switched to sequences of its own.
+TEST(TerminalDisplay, EveryKeyOfTheTerminalDescriptionIsKnown) {
+    for (const char* type :
+         {"xterm-256color", "tmux-256color", "screen", "linux", "vt220", "rxvt-unicode"}) {
+        PtyDisplay t(type);
+        const std::vector<KeySequence> listed = terminfoSequences();
+        EXPECT_GE(listed.size(), 4u) << type;
+        for (const KeySequence& k : listed) {
+            t.pty.type(k.bytes + "z");
+            std::vector<int> got, want;
+            for (const char c : k.key + "z") want.push_back(static_cast<unsigned char>(c));
+            while (got.empty() || got.back() != 'z') got.push_back(t.display.waitByte());
+            EXPECT_EQ(got, want) << type << " " << k.bytes.substr(1);
+        }
+        const char* keypadOn = tigetstr(const_cast<char*>("smkx"));
+        if (keypadOn != nullptr && keypadOn != reinterpret_cast<char*>(-1)) {
+            EXPECT_EQ(t.pty.received().find(keypadOn), std::string::npos) << type;
+        }
+    }
+}
+
+TEST(TerminalDisplay, EscapeDelayComesFromTheEnvironment) {
+    {
+        ScopedEnv delay("ESCDELAY", "120");
+        PtyDisplay t("xterm-256color");
+        EXPECT_DOUBLE_EQ(t.display.escapeDelay(), 0.12);
+    }
+    ScopedEnv unset("ESCDELAY", "");
+    PtyDisplay t("xterm-256color");
+    EXPECT_DOUBLE_EQ(t.display.escapeDelay(), 0.025);
 }
 
 TEST(TerminalDisplay, PollReturnsAtOnceWhenNoKeyWaits) {

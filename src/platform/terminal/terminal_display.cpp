@@ -7,7 +7,10 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -16,6 +19,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/terminal/run_log.h"
 
 namespace zimbrook {
@@ -31,42 +35,45 @@ extern "C" void noteSignal(int signal) {
 constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previousActions[3];
 
-struct KeyCodeBytes {
-    int keyCode;
-    std::uint8_t first;
-    std::uint8_t second;  // 0: a one-byte key
+// The keys the terminal's own description names, with the key bytes the game gets for them.
+struct KeyCapability {
+    const char* name;
+    std::string key;
+};
+const KeyCapability keyCapabilities[] = {
+    {"kcuu1", key(scan::up)},
+    {"kcud1", key(scan::down)},
+    {"kcub1", key(scan::left)},
+    {"kcuf1", key(scan::right)},
+    {"kf1", key(scan::f1)},
+    {"kf2", key(scan::f2)},
+    {"kf3", key(scan::f3)},
+    {"kf4", key(scan::f4)},
+    {"kf5", key(scan::f5)},
+    {"kf6", key(scan::f6)},
+    {"kf7", key(scan::f7)},
+    {"kf8", key(scan::f8)},
+    {"kf9", key(scan::f9)},
+    {"kf10", key(scan::f10)},
+    {"kdch1", key(scan::del)},
+    {"kich1", key(scan::insert)},
+    {"khome", key(scan::home)},
+    {"kend", key(scan::end)},
+    {"kpp", key(scan::pageUp)},
+    {"knp", key(scan::pageDown)},
+    // The keypad's corners and centre with Num Lock off, and its Enter.
+    {"ka1", key(scan::home)},
+    {"kc1", key(scan::end)},
+    {"ka3", key(scan::pageUp)},
+    {"kc3", key(scan::pageDown)},
+    {"kb2", ""},
+    {"kent", "\r"},
 };
 
-// Curses function keys as the PC keyboard reports them: an extended key is 0 + scan code.
-constexpr KeyCodeBytes keyCodeTable[] = {
-    {KEY_UP, 0, 72},
-    {KEY_DOWN, 0, 80},
-    {KEY_LEFT, 0, 75},
-    {KEY_RIGHT, 0, 77},
-    {KEY_F(1), 0, 59},
-    {KEY_F(2), 0, 60},
-    {KEY_F(3), 0, 61},
-    {KEY_F(4), 0, 62},
-    {KEY_F(5), 0, 63},
-    {KEY_F(6), 0, 64},
-    {KEY_F(7), 0, 65},
-    {KEY_F(8), 0, 66},
-    {KEY_F(9), 0, 67},
-    {KEY_F(10), 0, 68},
-    {KEY_DC, 0, 83},
-    {KEY_IC, 0, 82},
-    {KEY_HOME, 0, 71},
-    {KEY_END, 0, 79},
-    {KEY_PPAGE, 0, 73},
-    {KEY_NPAGE, 0, 81},
-    // The keypad's corners with Num Lock off.
-    {KEY_A1, 0, 71},
-    {KEY_C1, 0, 79},
-    {KEY_A3, 0, 73},
-    {KEY_C3, 0, 81},
-    {KEY_BACKSPACE, 8, 0},
-    {KEY_ENTER, 13, 0},
-};
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // How bright each DOS colour looks, for the monochrome picture.
 constexpr int dosBrightness[16] = {0, 2, 5, 6, 3, 4, 7, 10, 8, 9, 12, 13, 11, 12, 15, 16};
@@ -96,24 +103,13 @@ const std::array<short, 8> cursesColourOfDos = {COLOR_BLACK,  COLOR_BLUE, COLOR_
                                                 COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                 COLOR_YELLOW, COLOR_WHITE};
 
-std::string keyBytesForKeyCode(int keyCode) {
-    for (const KeyCodeBytes& k : keyCodeTable) {
-        if (k.keyCode != keyCode) continue;
-        if (k.first == 0) return std::string{'\0', static_cast<char>(k.second)};
-        return std::string(1, static_cast<char>(k.first));
+std::vector<KeySequence> terminfoSequences() {
+    std::vector<KeySequence> sequences;
+    for (const KeyCapability& k : keyCapabilities) {
+        const char* bytes = tigetstr(const_cast<char*>(k.name));
+        if (isCapability(bytes)) sequences.push_back({bytes, k.key});
     }
-    return {};
-}
-
-std::string keyBytesForChar(char32_t ch) {
-    if (ch == 10 || ch == 13) return "\r";
-    if (ch == 8 || ch == 127) return "\b";
-    // 0 would read as the start of an extended key.
-    if (ch == 0) return {};
-    if (ch < 127) return std::string(1, static_cast<char>(ch));
-    const std::optional<std::uint8_t> code = unicodeToCp437(ch);
-    if (!code || *code == 0) return {};
-    return std::string(1, static_cast<char>(*code));
+    return sequences;
 }
 
 std::string sizeMessage(int lines, int cols) {
@@ -155,9 +151,13 @@ TerminalDisplay::TerminalDisplay(const TerminalOptions& options) : out_(options.
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
+    // Raw bytes for our own decoder. Keypad mode would also switch the terminal's keypad to
+    // sequences that many terminal descriptions do not list.
+    keypad(stdscr, FALSE);
     meta(stdscr, TRUE);
-    set_escdelay(25);
+    std::vector<KeySequence> sequences = terminfoSequences();
+    for (KeySequence& s : builtInSequences()) sequences.push_back(std::move(s));
+    keys_ = KeyDecoder(sequences, escapeDelayFrom(std::getenv("ESCDELAY")), unicode_);
     leaveok(stdscr, FALSE);
 
     if (has_colors() && start_color() == OK) {
@@ -404,50 +404,46 @@ void TerminalDisplay::present(const Screen& screen) {
     placeCursor(screen.cursor);
 }
 
-void TerminalDisplay::takeKey(int status, unsigned key) {
+void TerminalDisplay::readKeys(int timeoutMs) {
     std::string bytes;
-    if (status == KEY_CODE_YES) {
-        if (static_cast<int>(key) == KEY_RESIZE) {
+    wtimeout(stdscr, timeoutMs);
+    // Everything already sent is read in one go, so that the bytes of one key are decoded
+    // together.
+    for (int c = 0; bytes.size() < 4096 && (c = wgetch(stdscr)) != ERR;) {
+        if (c == KEY_RESIZE) {
             onResize();
-            return;
+        } else if (c >= 0 && c < 256) {
+            bytes += static_cast<char>(c);
         }
-        bytes = keyBytesForKeyCode(static_cast<int>(key));
-    } else {
-        bytes = keyBytesForChar(static_cast<char32_t>(key));
+        wtimeout(stdscr, 0);
     }
-    for (const char b : bytes) queued_.push_back(static_cast<std::uint8_t>(b));
+    const double now = secondsNow();
+    keys_.feed(bytes, now);
+    keys_.expire(now);
 }
 
 std::optional<std::uint8_t> TerminalDisplay::pollByte() {
     checkSignal();
-    if (queued_.empty()) {
-        wtimeout(stdscr, 0);
-        wint_t key = 0;
-        int status = 0;
-        while (queued_.empty() && (status = wget_wch(stdscr, &key)) != ERR) {
-            takeKey(status, key);
-        }
+    if (!keys_.hasKey()) {
+        readKeys(0);
         checkSignal();
     }
-    if (queued_.empty()) return std::nullopt;
-    const std::uint8_t b = queued_.front();
-    queued_.pop_front();
-    return b;
+    return keys_.next();
 }
 
 std::uint8_t TerminalDisplay::waitByte() {
-    // A short timeout rather than an endless block, so a signal is seen within 0.1 s.
-    wtimeout(stdscr, 100);
-    while (queued_.empty()) {
+    for (;;) {
         checkSignal();
-        wint_t key = 0;
-        const int status = wget_wch(stdscr, &key);
-        if (status != ERR) takeKey(status, key);
+        if (const auto b = keys_.next()) return *b;
+        // A short timeout rather than an endless block, so a signal is seen within 0.1 s; a
+        // pending Esc ends the wait when its delay runs out.
+        int timeoutMs = 100;
+        if (const auto due = keys_.deadline()) {
+            const double left = std::ceil((*due - secondsNow()) * 1000);
+            timeoutMs = static_cast<int>(std::clamp(left, 0.0, 100.0));
+        }
+        readKeys(timeoutMs);
     }
-    checkSignal();
-    const std::uint8_t b = queued_.front();
-    queued_.pop_front();
-    return b;
 }
 
 }  // namespace zimbrook

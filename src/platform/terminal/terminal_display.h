@@ -6,12 +6,13 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
+#include "platform/key_decoder.h"
 #include "platform/screen.h"
 
 // ncurses' own SCREEN type, kept out of this header.
@@ -68,10 +69,12 @@ class TerminalDisplay final : public Display {
     void restore();
 
     ColourMode colourMode() const { return colourMode_; }
+    double escapeDelay() const { return keys_.escapeDelay(); }
     bool unicode() const { return unicode_; }
 
   private:
-    void takeKey(int status, unsigned key);
+    // Feeds the decoder what the terminal sent, waiting up to timeoutMs for the first byte.
+    void readKeys(int timeoutMs);
     void checkSignal() const;
     void onResize();
     bool fitsScreen() const;
@@ -98,7 +101,7 @@ class TerminalDisplay final : public Display {
     int baseKey_ = 7 * 8 + 0;  // the colours of pair 0 (fg * 8 + bg): curses starts on 7 on 0
     const char* setCursorStyle_ = nullptr;    // terminfo Ss, if the terminal has it
     const char* resetCursorStyle_ = nullptr;  // terminfo Se
-    std::deque<std::uint8_t> queued_;
+    KeyDecoder keys_;
     Screen last_;   // what the game last asked to show
     Screen shown_;  // what the terminal shows now, cell by cell
     bool shownValid_ = false;
@@ -111,12 +114,9 @@ class TerminalDisplay final : public Display {
     bool signals_ = false;
 };
 
-// The DOS key bytes for a curses function key (KEY_UP, KEY_F(1), ...); empty when the game
-// has no use for it.
-std::string keyBytesForKeyCode(int keyCode);
-// The DOS key bytes for a typed character: its CP437 code, with the line-end, backspace and
-// escape conventions of the PC keyboard; empty when CP437 has no such character.
-std::string keyBytesForChar(char32_t ch);
+// The key sequences the current terminal's description lists, with their key bytes (curses
+// must be set up).
+std::vector<KeySequence> terminfoSequences();
 
 // The curses colour number of each DOS colour 0-7 (DOS 1 is blue, curses 1 is red).
 extern const std::array<short, 8> cursesColourOfDos;

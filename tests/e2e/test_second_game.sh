@@ -39,7 +39,10 @@ grep -Eq '(^| )icanon( |;|$)' "$E2E_DIR/second.stty" || fail "second game change
 e2e_tmux select-window -t game:0
 e2e_send s
 e2e_wait_for "Your Track Files Are:" 10 2
-e2e_send Escape Enter
+# Esc and Enter in one write would be Alt+Enter: Enter goes once the Esc shows in the field.
+e2e_send Escape
+e2e_wait_for "←" 5 18
+e2e_send Enter
 e2e_wait_for "Main Menu" 10
 e2e_send q
 status=$(e2e_wait_exit 10)

@@ -85,6 +85,24 @@ TEST(StartUp, DefaultDataLeavesTheGameReadyForTheMenu) {
 
 // A failing default train file is reported, the later loads are skipped, and the editor still
 // finds its start values.
+TEST(StartUp, FinishesASaveAKilledGameLeftAndRemovesItsTemporaryFiles) {
+    // Killed after the journal was written and .SW1 replaced, before .RT: start-up puts the
+    // new .RT in place; a temporary file no journal names is dropped.
+    TestGame t;
+    t.copyDefaultData();
+    t.dir.write("FIX.SW1", "new");
+    t.dir.write("FIX.RT", "old");
+    t.dir.write(".zb-tmp-RT00000000", "new");
+    t.dir.write(".zb-tmp-STRAY00000", "half written");
+    t.dir.write(".zb-journal",
+                "zimbrook save set\n.zb-tmp-SW10000000 FIX.SW1\n.zb-tmp-RT00000000 FIX.RT\nend\n");
+    startUp(t.game);
+    EXPECT_EQ(t.dir.read("FIX.SW1"), "new");
+    EXPECT_EQ(t.dir.read("FIX.RT"), "new");
+    for (const auto& e : std::filesystem::directory_iterator(t.dir.path()))
+        EXPECT_NE(e.path().filename().string().front(), '.') << e.path().filename();
+}
+
 TEST(StartUp, FailingDefaultTrainFileIsReportedAndTheRestSkipped) {
     struct Case {
         const char* name;

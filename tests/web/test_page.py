@@ -123,6 +123,23 @@ def test_play_korva(page, screenshot):
         fail("train A did not move", page)
     if screenshot:
         page.d.save_screenshot(screenshot)
+    # The first key allowed sound: the steps are heard; the mute control silences them.
+    tones = page.stats()["tones"]
+    if tones == 0:
+        fail("no step tones while train A ran", page)
+    mute = page.d.find_element(By.ID, "mute")
+    mute.click()
+    if mute.text != "Sound: off":
+        fail(f"the mute control shows {mute.text!r}", page)
+    time.sleep(0.3)
+    muted = page.stats()["tones"]
+    time.sleep(1.0)
+    if page.stats()["tones"] != muted:
+        fail("tones still played while muted", page)
+    mute.click()
+    time.sleep(1.0)
+    if page.stats()["tones"] == muted:
+        fail("sound did not come back after unmuting", page)
     page.keys(Keys.ESCAPE)
     page.wait_for("Abandon This Session?", row=23)
     page.keys("y")

@@ -60,13 +60,12 @@ Module.zimbrookBackend = (function () {
     };
   };
 
-  // Sound: one short oscillator per tone, with ramps at both ends so that nothing clicks.
-  const audio = { context: null, master: null, end: 0, idle: null,
+  // Sound: one short square-wave oscillator per note, with ramps at both ends so that nothing
+  // clicks; which notes play, and when, the game's speaker queue decides.
+  const audio = { context: null, master: null, end: 0, idle: null, pump: null,
                   muted: localStorage.getItem('zimbrook-muted') === '1' };
   const amplitude = 0.12;
   const ramp = 0.002;
-  // Sound already queued beyond this is too late to mean anything; later tones are dropped.
-  const longestQueue = 2.0;
   backend.startAudio = () => {
     if (audio.context) return;
     const Context = window.AudioContext || window.webkitAudioContext;
@@ -83,19 +82,31 @@ Module.zimbrookBackend = (function () {
   };
   backend.muted = () => audio.muted;
   backend.tones = 0;
-  backend.tone = (freq, seconds) => {
+  // The audio clock for the speaker's queue; negative until the first key allowed sound.
+  // A context asleep after quiet is woken, and the next note starts once it is up.
+  const wakeDelay = 0.05;
+  backend.audioTime = () => {
     const ctx = audio.context;
-    if (!ctx || audio.muted) return;
-    if (ctx.state === 'suspended') ctx.resume();
-    const now = ctx.currentTime;
-    const start = Math.max(now + 0.005, audio.end);
-    if (start - now > longestQueue) return;
-    audio.end = start + seconds;
-    // Let the device sleep once the queue has played out.
+    if (!ctx) return -1;
+    if (ctx.state === 'suspended') {
+      ctx.resume();
+      return ctx.currentTime + wakeDelay;
+    }
+    return ctx.currentTime;
+  };
+  backend.pumpAt = (time) => {
+    clearTimeout(audio.pump);
+    const wait = Math.max(0, (time - audio.context.currentTime) * 1000);
+    audio.pump = setTimeout(() => Module._zimbrookPumpSound(), wait);
+  };
+  backend.playNote = (freq, start, seconds) => {
+    const ctx = audio.context;
+    audio.end = Math.max(audio.end, start + seconds);
+    // Let the device sleep after a second of quiet.
     clearTimeout(audio.idle);
     audio.idle = setTimeout(() => { if (ctx.currentTime >= audio.end) ctx.suspend(); },
-                            (audio.end - now) * 1000 + 2000);
-    if (!(freq >= 1 && freq <= 20000)) return;
+                            (audio.end - ctx.currentTime) * 1000 + 1000);
+    if (audio.muted || !(freq >= 1 && freq <= 20000) || !(seconds > 0)) return;
     backend.tones++;
     const edge = Math.min(ramp, seconds / 4);
     const osc = ctx.createOscillator();

@@ -1,15 +1,35 @@
-// The browser back end's speaker: tones scheduled on Web Audio oscillators by the page.
+// The browser back end's speaker: the shared queue policy, its notes played by Web Audio
+// oscillators that the page schedules a little ahead.
 #pragma once
 
+#include <span>
+
 #include "platform/speaker.h"
+#include "platform/tone_queue.h"
 
 namespace zimbrook {
 
 class WebSpeaker final : public Speaker {
   public:
-    // Returns at once; the page plays it after what is already queued, or drops it while
-    // sound has not been allowed yet (before the first key) or is muted.
-    void tone(double freq, double ticks) override;
+    WebSpeaker();
+    ~WebSpeaker() override;
+    WebSpeaker(const WebSpeaker&) = delete;
+    WebSpeaker& operator=(const WebSpeaker&) = delete;
+
+    // Returns at once. Until the player's first key the page may not play sound, and every
+    // sound is dropped.
+    void sound(std::span<const Note> notes, ToneKind kind) override;
+    void dropStepSounds() override { queue_.dropSteps(); }
+
+    // Hands the page every note due to start within the look-ahead; called on each sound and
+    // from the page's timer while notes wait.
+    void pump();
+
+    std::size_t droppedSteps() const { return queue_.droppedSteps(); }
+
+  private:
+    ToneQueue queue_;
+    double scheduledUntil_ = 0;  // audio time at which the last note handed over ends
 };
 
 }  // namespace zimbrook

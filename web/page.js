@@ -3,7 +3,6 @@
 (function () {
   'use strict';
   const $ = (id) => document.getElementById(id);
-  const loadStart = performance.now();
 
   // The PC's sixteen colours, so that the screen looks as it did on the original display.
   const theme = {
@@ -142,10 +141,10 @@
       tones: backend() ? backend().tones : 0,
     }),
   };
-  // When the menu first shows, for the load-time figure.
+  // When the menu first shows (ms from the start of navigation), for the load-time figure.
   term.onRender(() => {
     if (menuSeenAt === null && screenText().some((row) => row.includes('Main Menu'))) {
-      menuSeenAt = performance.now() - loadStart;
+      menuSeenAt = performance.now();
     }
   });
 

@@ -8,7 +8,6 @@
 
 #include "platform/cp437.h"
 #include "platform/web/web_clock.h"
-#include "platform/web/web_keys.h"
 
 namespace {
 
@@ -128,9 +127,13 @@ const std::string& WebDisplay::frame() {
 
 void WebDisplay::takeTypedKeys() {
     while (char* typed = zbTakeTyped()) {
-        for (const char b : decodeTypedKeys(typed)) keys_.push_back(static_cast<std::uint8_t>(b));
+        const double now = emscripten_get_now() / 1000.0;
+        decoder_.feed(typed, now);
         std::free(typed);
+        // The page hands over each key whole: an Esc left at the end of one is the Escape key.
+        decoder_.expire(now + decoder_.escapeDelay());
     }
+    while (const std::optional<std::uint8_t> b = decoder_.next()) keys_.push_back(*b);
 }
 
 std::optional<std::uint8_t> WebDisplay::pollByte() {

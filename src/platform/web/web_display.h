@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/key_decoder.h"
 #include "platform/screen.h"
 
 namespace zimbrook {
@@ -44,6 +45,7 @@ class WebDisplay final : public Display {
     bool hasShown_ = false;
     bool changed_ = false;
     std::string frameText_;
+    KeyDecoder decoder_;
     std::deque<std::uint8_t> keys_;
 };
 

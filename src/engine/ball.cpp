@@ -29,14 +29,14 @@ void flashOff(Game& game, int t, int row, int col, int trailCode, int baseFreq) 
     Console& console = game.console;
     game.trainColours(t);
     drawCode(game, row, col, solidBlock);
-    console.tone(baseFreq + 200, 1, ToneKind::event);
+    console.tone(baseFreq + 200, 1, ToneKind::knockOff);
     console.pause(0.2);
     drawCode(game, row, col, diamond);
-    console.tone(baseFreq + 100, 1, ToneKind::event);
+    console.tone(baseFreq + 100, 1, ToneKind::knockOff);
     game.normalColours();
     console.pause(0.2);
     drawCode(game, row, col, trailCode);
-    console.tone(baseFreq, 1, ToneKind::event);
+    console.tone(baseFreq, 1, ToneKind::knockOff);
     console.pause(0.2);
 }
 
@@ -78,10 +78,10 @@ void ballLands(Game& game) {
     if (onLayout(row, col)) game.layout.setCode(row, col, openGround);
     game.trainColours(play.selectedTrain);
     drawCode(game, row, col, diamond);
-    console.tone(500, 2, ToneKind::event);
+    console.tone(500, 2, ToneKind::landing);
     console.pause(0.1);
     drawCode(game, row, col, smallSquare);
-    console.tone(900, 1, ToneKind::event);
+    console.tone(900, 1, ToneKind::landing);
     console.pause(0.1);
     game.normalColours();
     drawCode(game, row, col, openGround);

@@ -75,7 +75,7 @@ void drawDiamond(Game& game, const Diamond& d) {
     float offset = 0;  // single precision, as the rows were always worked out
     int k = 0;
     while (w != 0) {
-        console.sound(rumble, ToneKind::event);
+        console.sound(rumble, ToneKind::crash);
         offset += 0.6f;
         ++k;
         int newWidth = w - offset > 0 ? nearest(w - 2.0 * offset) : w;

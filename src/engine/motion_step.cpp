@@ -165,7 +165,7 @@ void hideUnderBridge(TrainState& mover, int axis) {
 // The turn-about at a reverser; false when the jump cell lies off the layout and the step ends.
 bool turnAboutAtReverser(Game& game, int i, int newHeading) {
     TrainState& mover = game.movers[i];
-    game.console.sound(reverserSound, ToneKind::event);
+    game.console.sound(reverserSound, ToneKind::reverser);
     const int oldHeading = mover.heading;
     mover.heading = newHeading;
     if (i != ballMover) {
@@ -206,7 +206,7 @@ void park(Game& game, int i) {
     mover.toneSteps = 0;
     if (game.play.parkLatch != 1) {
         game.play.parkedTrain = i;
-        game.console.sound(parkingWhistle, ToneKind::event);
+        game.console.sound(parkingWhistle, ToneKind::parking);
     }
     game.play.parkLatch = 1;
 }

@@ -18,11 +18,13 @@ struct Note {
     bool operator==(const Note&) const = default;
 };
 
-// What a sound is for decides what the speaker may do with it when sound falls behind.
-enum class ToneKind {
-    step,   // the tone of one step: dropped rather than heard late
-    event,  // a crash, knock-off, reverser, parking or landing: never dropped, played in order
-};
+// What a sound is for decides how the speaker plays it: a step tone is dropped rather than
+// heard late; the sounds of events are never dropped, and those of one kind play in order.
+enum class ToneKind { step, crash, knockOff, reverser, parking, landing };
+inline constexpr int toneKindCount = 6;
+inline constexpr bool isEvent(ToneKind kind) {
+    return kind != ToneKind::step;
+}
 
 class Speaker {
   public:

@@ -9,96 +9,96 @@ double noteSeconds(const Note& note) {
     return note.ticks > 0 ? note.ticks / ticksPerSecond : 0.0;
 }
 
-template <std::size_t N>
-void ToneQueue::Ring<N>::pushBack(const Entry& e) {
-    slots[(head + size) % N] = e;
+void ToneQueue::Voice::pushBack(const Entry& e) {
+    slots[(head + size) % voiceCapacity] = e;
     ++size;
     seconds += noteSeconds(e.note);
 }
 
-template <std::size_t N>
-ToneQueue::Entry ToneQueue::Ring<N>::popFront() {
+ToneQueue::Entry ToneQueue::Voice::popFront() {
     const Entry e = slots[head];
-    head = (head + 1) % N;
+    head = (head + 1) % voiceCapacity;
     --size;
-    // Summing and subtracting leaves rounding behind; an empty ring holds nothing.
+    // Summing and subtracting leaves rounding behind; an empty voice holds nothing.
     seconds = size == 0 ? 0.0 : std::max(0.0, seconds - noteSeconds(e.note));
     return e;
 }
 
-template <std::size_t N>
-void ToneQueue::Ring<N>::truncate(std::size_t keep) {
+void ToneQueue::Voice::truncate(std::size_t keep) {
     size = std::min(size, keep);
     seconds = 0;
     for (std::size_t k = 0; k < size; ++k) seconds += noteSeconds(at(k).note);
 }
 
+std::size_t ToneQueue::Voice::sounds(std::size_t from) const {
+    std::size_t n = 0;
+    for (std::size_t k = from; k < size; ++k) n += at(k).first ? 1 : 0;
+    return n;
+}
+
 void ToneQueue::push(std::span<const Note> notes, ToneKind kind, double now) {
     if (notes.empty()) return;
+    Voice& v = voice(kind);
+    const bool fits = voiceCapacity - v.size >= notes.size();
     if (kind == ToneKind::step) {
-        const double start = std::max(now, soundingUntil_) + events_.seconds + steps_.seconds;
-        if (start - now > stepSoundLateness || steps_.room() < notes.size()) {
+        const double start = std::max(now, v.soundingUntil) + v.seconds;
+        if (start - now > stepSoundLateness || !fits) {
             ++droppedSteps_;
             return;
         }
-    } else if (events_.room() < notes.size()) {
+    } else if (!fits) {
         ++lostEvents_;
         return;
     }
     bool first = true;
     for (const Note& n : notes) {
-        const Entry e{n, now, first};
-        if (kind == ToneKind::step)
-            steps_.pushBack(e);
-        else
-            events_.pushBack(e);
+        v.pushBack({n, now, first});
         first = false;
     }
 }
 
-std::optional<ToneQueue::Taken> ToneQueue::next(double now) {
-    if (current_ == From::steps && !steps_.empty() && !steps_.front().first)
-        return take(From::steps, now);
-    if (current_ == From::events && !events_.empty() && !events_.front().first)
-        return take(From::events, now);
-    current_ = From::none;
-    if (!events_.empty()) return take(From::events, now);
-    while (!steps_.empty() && now - steps_.front().queuedAt > stepSoundLateness) dropFrontStep();
-    if (!steps_.empty()) return take(From::steps, now);
-    return std::nullopt;
-}
-
-ToneQueue::Taken ToneQueue::take(From from, double now) {
-    const Entry e = from == From::steps ? steps_.popFront() : events_.popFront();
-    current_ = from;
-    soundingUntil_ = now + noteSeconds(e.note);
-    return {e.note, from == From::steps ? ToneKind::step : ToneKind::event, e.queuedAt, e.first};
-}
-
-// Drops the waiting step sound at the front, all its notes.
-void ToneQueue::dropFrontStep() {
-    steps_.popFront();
-    while (!steps_.empty() && !steps_.front().first) steps_.popFront();
-    ++droppedSteps_;
+std::optional<ToneQueue::Taken> ToneQueue::next(ToneKind kind, double now) {
+    Voice& v = voice(kind);
+    // A step sound still waiting this long after its step is dropped, all its notes.
+    if (kind == ToneKind::step) {
+        while (!v.empty() && v.at(0).first && now - v.at(0).queuedAt > stepSoundLateness) {
+            v.popFront();
+            while (!v.empty() && !v.at(0).first) v.popFront();
+            ++droppedSteps_;
+        }
+    }
+    if (v.empty()) return std::nullopt;
+    const Entry e = v.popFront();
+    v.soundingUntil = now + noteSeconds(e.note);
+    return Taken{e.note, kind, e.queuedAt, e.first};
 }
 
 void ToneQueue::dropSteps() {
     // The rest of a step sound under way still plays; it is a few milliseconds.
+    Voice& v = voice(ToneKind::step);
     std::size_t keep = 0;
-    if (current_ == From::steps)
-        while (keep < steps_.size && !steps_.at(keep).first) ++keep;
-    std::size_t sounds = 0;
-    for (std::size_t k = keep; k < steps_.size; ++k) sounds += steps_.at(k).first ? 1 : 0;
-    droppedSteps_ += sounds;
-    steps_.truncate(keep);
+    while (keep < v.size && !v.at(keep).first) ++keep;
+    droppedSteps_ += v.sounds(keep);
+    v.truncate(keep);
 }
 
 void ToneQueue::clear() {
-    for (std::size_t k = 0; k < steps_.size; ++k) droppedSteps_ += steps_.at(k).first ? 1 : 0;
-    for (std::size_t k = 0; k < events_.size; ++k) lostEvents_ += events_.at(k).first ? 1 : 0;
-    steps_.truncate(0);
-    events_.truncate(0);
-    current_ = From::none;
+    for (std::size_t k = 0; k < voices_.size(); ++k) {
+        Voice& v = voices_[k];
+        (k == static_cast<std::size_t>(ToneKind::step) ? droppedSteps_ : lostEvents_) +=
+            v.sounds(0);
+        v.truncate(0);
+    }
+}
+
+bool ToneQueue::waiting() const {
+    return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.empty(); });
+}
+
+double ToneQueue::soundingUntil() const {
+    double until = 0;
+    for (const Voice& v : voices_) until = std::max(until, v.soundingUntil);
+    return until;
 }
 
 }  // namespace zimbrook

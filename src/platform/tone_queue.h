@@ -1,4 +1,4 @@
-// The speaker's queue policy: which sounds play, in what order, and which are dropped.
+// The speaker's queue policy: which sounds play, on which voice, and which are dropped.
 #pragma once
 
 #include <array>
@@ -14,22 +14,23 @@ namespace zimbrook {
 inline constexpr double stepSoundLateness = 0.1;
 
 // The contract every sound back end keeps (the SDL speaker; a web speaker reuses it):
+// - Each kind of sound has a voice of its own, and the voices sound together: the step
+//   tones, the crash's rumble, a knock-off, a reverser, the parking whistle and a landing
+//   never wait for one another, so each starts as soon as it is queued.
+// - On its voice, sounds of one kind play whole and one after another, in the order queued.
 // - A step sound is dropped whole when it could not start within stepSoundLateness of being
-//   queued: refused at once when what is queued ahead would hold it back longer, and dropped
-//   when it is still waiting that long after (an event went ahead of it, the device was slow).
-// - An event sound is never dropped. Event sounds play whole, in the order queued, ahead of
-//   any waiting step sound, so one starts as soon as the sound under way and the event sounds
-//   queued before it are done.
+//   queued: refused at once when the step sounds ahead of it would hold it back longer, and
+//   dropped when it is still waiting that long after (the device was slow).
+// - An event sound (any other kind) is never dropped. Memory is fixed: an event sound that
+//   would overflow its voice's voiceCapacity notes is lost and counted in lostEvents(), a
+//   storm no game makes; the game never waits.
 // - A sound that has started plays to its end; dropSteps() forgets the step sounds waiting.
-// - Memory is fixed: an event sound that would overflow eventCapacity notes is dropped and
-//   counted in lostEvents() (a storm of events no game makes); the game never waits.
 // Times are seconds on one clock shared by the side that queues and the side that plays; the
-// player asks next() for each note at the time that note will begin to sound. Not
+// player asks next() for each voice's notes at the time each note will begin to sound. Not
 // thread-safe: a back end with an audio thread guards it with one lock.
 class ToneQueue {
   public:
-    static constexpr std::size_t stepCapacity = 64;
-    static constexpr std::size_t eventCapacity = 2048;
+    static constexpr std::size_t voiceCapacity = 1024;
 
     struct Taken {
         Note note;
@@ -39,16 +40,16 @@ class ToneQueue {
     };
 
     void push(std::span<const Note> notes, ToneKind kind, double now);
-    // The note to sound from now on, or nothing (silence) when none is due.
-    std::optional<Taken> next(double now);
+    // The note the voice of this kind sounds from now on, or nothing (silence) when none is due.
+    std::optional<Taken> next(ToneKind voice, double now);
     void dropSteps();
     // Forgets every waiting sound, events too (for a device that has gone), counting them.
     void clear();
 
     // True while notes wait to be taken.
-    bool waiting() const { return !events_.empty() || !steps_.empty(); }
-    // When the last note taken ends.
-    double soundingUntil() const { return soundingUntil_; }
+    bool waiting() const;
+    // When the last note taken on any voice ends.
+    double soundingUntil() const;
     std::size_t droppedSteps() const { return droppedSteps_; }
     std::size_t lostEvents() const { return lostEvents_; }
 
@@ -58,28 +59,24 @@ class ToneQueue {
         double queuedAt;
         bool first;
     };
-    template <std::size_t N>
-    struct Ring {
-        std::array<Entry, N> slots{};
+    // One voice: its notes in a fixed ring, and the end of the note it sounds.
+    struct Voice {
+        std::array<Entry, voiceCapacity> slots{};
         std::size_t head = 0, size = 0;
         double seconds = 0;  // total length of the notes held
+        double soundingUntil = 0;
         bool empty() const { return size == 0; }
-        std::size_t room() const { return N - size; }
-        const Entry& front() const { return slots[head]; }
-        const Entry& at(std::size_t k) const { return slots[(head + k) % N]; }
+        const Entry& at(std::size_t k) const { return slots[(head + k) % voiceCapacity]; }
         void pushBack(const Entry& e);
         Entry popFront();
         void truncate(std::size_t keep);
+        std::size_t sounds(std::size_t from) const;  // first notes from index `from` on
     };
-    enum class From { none, steps, events };
 
-    Taken take(From from, double now);
-    void dropFrontStep();
+    Voice& voice(ToneKind kind) { return voices_[static_cast<std::size_t>(kind)]; }
+    const Voice& voice(ToneKind kind) const { return voices_[static_cast<std::size_t>(kind)]; }
 
-    Ring<stepCapacity> steps_;
-    Ring<eventCapacity> events_;
-    From current_ = From::none;  // whose sound is under way, while it has notes left
-    double soundingUntil_ = 0;
+    std::array<Voice, toneKindCount> voices_{};
     std::size_t droppedSteps_ = 0;
     std::size_t lostEvents_ = 0;
 };

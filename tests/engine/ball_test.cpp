@@ -18,7 +18,8 @@ namespace {
 
 using testing::PlayGame;
 using Tone = RecordingSpeaker::Tone;
-constexpr ToneKind event = ToneKind::event;
+constexpr ToneKind knockOff = ToneKind::knockOff, landing = ToneKind::landing,
+                   reverser = ToneKind::reverser;
 
 // Puts train A at (row, col) with heading and throws the ball from it.
 void throwFrom(PlayGame& t, int row, int col, int heading) {
@@ -107,7 +108,7 @@ TEST(BallFlight, ReverserAtAnAngleMirrorsAndHeadOnLands) {
         fly(t, 1);
         const std::vector<Tone> sound(t.speaker.tones.begin() + static_cast<long>(before),
                                       t.speaker.tones.begin() + static_cast<long>(before) + 2);
-        EXPECT_EQ(sound, (std::vector<Tone>{{900, 3, event}, {500, 3, event}}));
+        EXPECT_EQ(sound, (std::vector<Tone>{{900, 3, reverser}, {500, 3, reverser}}));
         EXPECT_EQ(t.game.layout.code(12, 12), openGround) << "lands on the reverser";
         EXPECT_EQ(t.play().ballInFlight, 0);
     }
@@ -126,7 +127,7 @@ TEST(BallLanding, OnTheTrackAheadBlastsItToOpenGround) {
     EXPECT_EQ(t.play().currentMover, 1);
     EXPECT_EQ(t.play().moveCount, 0) << "a landing is not a counted step";
     const auto& tones = t.speaker.tones;
-    const std::vector<Tone> flash{{500, 2, event}, {900, 1, event}};
+    const std::vector<Tone> flash{{500, 2, landing}, {900, 1, landing}};
     EXPECT_NE(std::search(tones.begin(), tones.end(), flash.begin(), flash.end()), tones.end());
 }
 
@@ -152,7 +153,7 @@ TEST(BallLanding, FlashesAndPausesInTheSelectedTrainsColours) {
     t.mover(ballMover).nextCol = 7;
     t.game.layout.setCode(6, 7, 186);
     ballLands(t.game);
-    EXPECT_EQ(t.speaker.tones, (std::vector<Tone>{{500, 2, event}, {900, 1, event}}));
+    EXPECT_EQ(t.speaker.tones, (std::vector<Tone>{{500, 2, landing}, {900, 1, landing}}));
     EXPECT_NEAR(t.clock.paused, 0.2, 1e-9);
     EXPECT_EQ(t.game.layout.code(6, 7), openGround);
     EXPECT_EQ(t.row(6, 7, 7), "·");
@@ -213,18 +214,18 @@ TEST(KnockOff, FlashesTheStruckTrainOffPieceByPieceAndRemovesTheBall) {
     EXPECT_EQ(t.mover(2).headCellCol, 0);
     for (int s = 8; s <= 10; ++s) EXPECT_EQ(t.game.movers.slot(s), (CarCell{1, 0, 0})) << s;
     EXPECT_EQ(t.mover(2).heading, 1) << "the rest waits for the relaunch";
-    EXPECT_EQ(t.speaker.tones, (std::vector<Tone>{{1200, 1, event},
-                                                  {1100, 1, event},
-                                                  {1000, 1, event},
-                                                  {1220, 1, event},
-                                                  {1120, 1, event},
-                                                  {1020, 1, event},
-                                                  {1220, 1, event},
-                                                  {1120, 1, event},
-                                                  {1020, 1, event},
-                                                  {1220, 1, event},
-                                                  {1120, 1, event},
-                                                  {1020, 1, event}}));
+    EXPECT_EQ(t.speaker.tones, (std::vector<Tone>{{1200, 1, knockOff},
+                                                  {1100, 1, knockOff},
+                                                  {1000, 1, knockOff},
+                                                  {1220, 1, knockOff},
+                                                  {1120, 1, knockOff},
+                                                  {1020, 1, knockOff},
+                                                  {1220, 1, knockOff},
+                                                  {1120, 1, knockOff},
+                                                  {1020, 1, knockOff},
+                                                  {1220, 1, knockOff},
+                                                  {1120, 1, knockOff},
+                                                  {1020, 1, knockOff}}));
     EXPECT_NEAR(t.clock.paused, 0.6 * 4, 1e-9);
 }
 

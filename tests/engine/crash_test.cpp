@@ -140,9 +140,9 @@ TEST(Explosion, PausesShortenAndTheScoreShowsBeforeTheKey) {
     // Every row pair of every diamond rumbles: 250, 3000 and 100 Hz.
     ASSERT_GE(rig.speaker.tones.size(), 3u);
     EXPECT_EQ(rig.speaker.tones.size() % 3, 0u);
-    EXPECT_EQ(rig.speaker.tones[0], (RecordingSpeaker::Tone{250, 0.3, ToneKind::event}));
-    EXPECT_EQ(rig.speaker.tones[1], (RecordingSpeaker::Tone{3000, 0.2, ToneKind::event}));
-    EXPECT_EQ(rig.speaker.tones[2], (RecordingSpeaker::Tone{100, 0.4, ToneKind::event}));
+    EXPECT_EQ(rig.speaker.tones[0], (RecordingSpeaker::Tone{250, 0.3, ToneKind::crash}));
+    EXPECT_EQ(rig.speaker.tones[1], (RecordingSpeaker::Tone{3000, 0.2, ToneKind::crash}));
+    EXPECT_EQ(rig.speaker.tones[2], (RecordingSpeaker::Tone{100, 0.4, ToneKind::crash}));
 }
 
 TEST(Nearest, HalvesGoToEven) {

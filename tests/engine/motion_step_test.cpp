@@ -166,8 +166,8 @@ TEST(TurnAbout, AtAReverserEastboundWithSoundAndMark) {
     g.step(2);
     using T = RecordingSpeaker::Tone;
     ASSERT_GE(g.speaker.tones.size(), 2u);
-    EXPECT_EQ(g.speaker.tones[0], (T{900, 3, ToneKind::event}));
-    EXPECT_EQ(g.speaker.tones[1], (T{500, 3, ToneKind::event}));
+    EXPECT_EQ(g.speaker.tones[0], (T{900, 3, ToneKind::reverser}));
+    EXPECT_EQ(g.speaker.tones[1], (T{500, 3, ToneKind::reverser}));
     EXPECT_EQ(g.mover(2).heading, 5);
     EXPECT_EQ(g.mover(2).headCol, 36);
     EXPECT_EQ(g.row(7, 36, 41), "╞def═╞");  // the mark shows the entered code over the locomotive
@@ -238,7 +238,7 @@ TEST(Bridge, AColumnRunHidesTheLocomotiveAndMarksTheBridge) {
     EXPECT_TRUE(g.reversed(11, 10));
 }
 
-constexpr ToneKind event = ToneKind::event;
+constexpr ToneKind event = ToneKind::parking;
 const std::vector<RecordingSpeaker::Tone> whistle{
     {1000, 4, event}, {900, 5, event}, {800, 6, event},  {700, 7, event},
     {500, 8, event},  {350, 9, event}, {200, 10, event}, {100, 11, event}};

@@ -1,10 +1,11 @@
-// The speaker's queue policy in virtual time: which sounds are dropped, what order events keep,
+// The speaker's queue policy in virtual time: which sounds are dropped, what waits for what,
 // what a reset clears.
 #include "platform/tone_queue.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -12,9 +13,11 @@
 namespace zimbrook {
 namespace {
 
-constexpr ToneKind step = ToneKind::step, event = ToneKind::event;
+constexpr ToneKind step = ToneKind::step, crash = ToneKind::crash;
 const std::vector<Note> stepSound{{320, 0.2}, {1420, 0.1}, {520, 0.1}};
 const std::vector<Note> rumbleBeat{{250, 0.3}, {3000, 0.2}, {100, 0.4}};
+const std::vector<Note> whistle{{1000, 4}, {900, 5}, {800, 6},  {700, 7},
+                                {500, 8},  {350, 9}, {200, 10}, {100, 11}};
 
 // Something the game does at a moment: queue a sound, or drop the waiting step sounds.
 struct Action {
@@ -28,35 +31,37 @@ struct Heard {
     ToneQueue::Taken taken;
 };
 
-// Plays the queue as a device would, one note after another with no gap, the actions taking
-// place at their times in between; returns every note in the order it sounded.
+// Plays every voice of the queue as a device would, each note of a voice straight after the
+// one before, the actions taking place at their times in between; returns every note in the
+// order it began to sound.
 std::vector<Heard> playOut(ToneQueue& queue, std::vector<Action> actions) {
-    std::sort(actions.begin(), actions.end(),
-              [](const Action& a, const Action& b) { return a.at < b.at; });
+    std::stable_sort(actions.begin(), actions.end(),
+                     [](const Action& a, const Action& b) { return a.at < b.at; });
+    constexpr double idle = 1e300;
+    std::array<double, toneKindCount> wakeAt;
+    wakeAt.fill(idle);
     std::vector<Heard> heard;
     std::size_t next = 0;
-    const auto actUntil = [&](double t, bool inclusive) {
-        while (next < actions.size() &&
-               (actions[next].at < t || (inclusive && actions[next].at == t))) {
-            const Action& a = actions[next++];
+    for (;;) {
+        double t = *std::min_element(wakeAt.begin(), wakeAt.end());
+        if (next < actions.size()) t = std::min(t, actions[next].at);
+        if (t == idle) return heard;
+        for (; next < actions.size() && actions[next].at <= t; ++next) {
+            const Action& a = actions[next];
             if (a.notes.empty())
                 queue.dropSteps();
             else
                 queue.push(a.notes, a.kind, a.at);
         }
-    };
-    double t = 0;
-    for (;;) {
-        actUntil(t, true);
-        if (const auto taken = queue.next(t)) {
-            heard.push_back({t, *taken});
-            const double end = t + noteSeconds(taken->note);
-            actUntil(end, false);
-            t = end;
-            continue;
+        for (int v = 0; v < toneKindCount; ++v) {
+            if (wakeAt[v] != idle && wakeAt[v] > t) continue;
+            if (const auto taken = queue.next(static_cast<ToneKind>(v), t)) {
+                heard.push_back({t, *taken});
+                wakeAt[v] = t + noteSeconds(taken->note);
+            } else {
+                wakeAt[v] = idle;
+            }
         }
-        if (next == actions.size()) return heard;
-        t = actions[next].at;
     }
 }
 
@@ -110,133 +115,151 @@ TEST(ToneQueue, AtAnEasyPaceEveryStepSoundPlaysAtOnce) {
     }
 }
 
-TEST(ToneQueue, TheRumbleStartsAtOnceAndPlaysWholeInOrderWhileStepsCannotLag) {
+std::vector<Heard> ofKind(const std::vector<Heard>& heard, ToneKind kind) {
+    std::vector<Heard> out;
+    for (const Heard& h : heard)
+        if (h.taken.kind == kind) out.push_back(h);
+    return out;
+}
+
+TEST(ToneQueue, TheRumbleStartsAtOnceAndPlaysWholeInOrderWhileStepsGoOn) {
     // Steps at full speed, then a crash: 71 beats queued over the 1.24 s of the diamonds, a
     // key 0.5 s later and the next game's steps, which come while the rumble still plays.
     std::vector<Action> actions = stepsEvery(1.0 / 60, 0, 1);
-    for (int k = 0; k < 71; ++k) actions.push_back({1.0 + k * 1.24 / 71, rumbleBeat, event});
+    for (int k = 0; k < 71; ++k) actions.push_back({1.0 + k * 1.24 / 71, rumbleBeat, crash});
     actions.push_back({2.74, {}, step});
     for (const Action& a : stepsEvery(1.0 / 60, 2.74, 7)) actions.push_back(a);
     ToneQueue queue;
     const auto heard = playOut(queue, actions);
 
-    std::vector<Heard> rumble;
-    for (const Heard& h : heard)
-        if (h.taken.kind == event) rumble.push_back(h);
+    const std::vector<Heard> rumble = ofKind(heard, crash);
     ASSERT_EQ(rumble.size(), 213u) << "no beat lost";
-    EXPECT_LE(rumble.front().at - 1.0, 0.023) << "no later than the step sound under way";
+    EXPECT_EQ(rumble.front().at, 1.0) << "with the first diamond";
     for (std::size_t k = 0; k < rumble.size(); ++k) {
         EXPECT_EQ(rumble[k].taken.note, rumbleBeat[k % 3]) << k;
         if (k > 0) {
             EXPECT_DOUBLE_EQ(rumble[k].at, rumble[k - 1].at + noteSeconds(rumble[k - 1].taken.note))
-                << "whole, no step between";
+                << "whole, without a gap, at " << k;
         }
     }
     const double rumbleEnd = rumble.back().at + noteSeconds(rumble.back().taken.note);
-    EXPECT_NEAR(rumbleEnd, 1.0 + 71 * 0.9 / ticksPerSecond, 0.03);
-    // Step sounds are heard again as soon as it ends, and never late.
-    bool stepsAfter = false;
-    for (const Heard& h : heard) {
-        if (h.taken.kind != step || !h.taken.startsSound) continue;
+    EXPECT_NEAR(rumbleEnd, 1.0 + 71 * 0.9 / ticksPerSecond, 1e-6);
+    // The next game's steps sound at once, over the rumble's end, and never late.
+    bool overTheRumble = false;
+    for (const Heard& h : ofKind(heard, step)) {
+        if (!h.taken.startsSound) continue;
         EXPECT_LE(h.at - h.taken.queuedAt, stepSoundLateness);
-        if (h.at >= rumbleEnd && !stepsAfter) {
-            EXPECT_LE(h.at - rumbleEnd, 0.023);
-            stepsAfter = true;
-        }
+        overTheRumble = overTheRumble || (h.at > 2.74 && h.at < rumbleEnd);
     }
-    EXPECT_TRUE(stepsAfter);
+    EXPECT_TRUE(overTheRumble);
     EXPECT_EQ(queue.lostEvents(), 0u);
 }
 
-TEST(ToneQueue, EventsWaitOnlyForTheSoundUnderWayAndForEachOther) {
-    // Four step sounds waiting, then a reverser, a whistle and a landing at once: the step
-    // sound under way finishes, the events follow in order, the waiting steps go stale.
+TEST(ToneQueue, SoundsOfOneKindPlayInOrderOtherKindsStartAtOnce) {
+    // A parking whistle (3.3 s); during it a crash, a second whistle, a reverser and a step.
+    const std::vector<Note> reverser{{900, 3}, {500, 3}};
     ToneQueue queue;
-    const std::vector<Note> reverser{{900, 3}, {500, 3}}, whistle{{1000, 4}, {900, 5}},
-        landing{{500, 2}};
-    std::vector<Action> actions;
-    for (int k = 0; k < 4; ++k) actions.push_back({0, stepSound, step});
-    actions.push_back({0.001, reverser, event});
-    actions.push_back({0.002, whistle, event});
-    actions.push_back({0.003, landing, event});
-    const auto heard = playOut(queue, actions);
-
-    std::vector<double> freqs;
-    for (const Heard& h : heard) freqs.push_back(h.taken.note.freq);
-    EXPECT_EQ(freqs, (std::vector<double>{320, 1420, 520, 900, 500, 1000, 900, 500}));
-    EXPECT_EQ(queue.droppedSteps(), 3u);
+    const auto heard = playOut(queue, {{0, whistle, ToneKind::parking},
+                                       {0.5, rumbleBeat, crash},
+                                       {1.0, whistle, ToneKind::parking},
+                                       {1.0, reverser, ToneKind::reverser},
+                                       {1.0, stepSound, step}});
+    struct Start {
+        ToneKind kind;
+        double queuedAt, at;
+    };
+    std::vector<Start> starts;
+    for (const Heard& h : heard)
+        if (h.taken.startsSound) starts.push_back({h.taken.kind, h.taken.queuedAt, h.at});
+    const double whistleSeconds = 60 / ticksPerSecond;
+    const Start expected[] = {{ToneKind::parking, 0, 0},
+                              {crash, 0.5, 0.5},
+                              {ToneKind::reverser, 1.0, 1.0},
+                              {step, 1.0, 1.0},
+                              {ToneKind::parking, 1.0, whistleSeconds}};
+    ASSERT_EQ(starts.size(), std::size(expected));
+    for (const Start& e : expected) {
+        const auto found = std::find_if(starts.begin(), starts.end(), [&](const Start& s) {
+            return s.kind == e.kind && s.queuedAt == e.queuedAt;
+        });
+        ASSERT_NE(found, starts.end());
+        EXPECT_NEAR(found->at, e.at, 1e-9) << static_cast<int>(e.kind) << " at " << e.queuedAt;
+    }
+    EXPECT_EQ(ofKind(heard, ToneKind::parking).size(), 16u) << "both whistles whole";
 }
 
-TEST(ToneQueue, AStepSoundIsRefusedWhenWhatIsAheadWouldMakeItLate) {
+TEST(ToneQueue, AStepSoundIsRefusedWhenTheStepsAheadWouldMakeItLate) {
     struct Case {
-        double aheadSeconds;  // of event sound queued before the step
+        double aheadSeconds;  // of step sound queued before it
         bool kept;
     };
     for (const Case c : {Case{0.0, true}, Case{0.09, true}, Case{0.11, false}, Case{3.3, false}}) {
         ToneQueue queue;
         if (c.aheadSeconds > 0)
-            queue.push(std::vector<Note>{{700, c.aheadSeconds * ticksPerSecond}}, event, 0);
+            queue.push(std::vector<Note>{{700, c.aheadSeconds * ticksPerSecond}}, step, 0);
         queue.push(stepSound, step, 0);
         EXPECT_EQ(queue.droppedSteps(), c.kept ? 0u : 1u) << c.aheadSeconds;
-        EXPECT_EQ(queue.waiting(), c.kept || c.aheadSeconds > 0) << c.aheadSeconds;
     }
-    // What is still sounding counts too.
+    // What is still sounding counts too; events do not.
     ToneQueue queue;
-    queue.push(std::vector<Note>{{700, 0.5 * ticksPerSecond}}, event, 0);
-    ASSERT_TRUE(queue.next(0));
+    queue.push(whistle, ToneKind::parking, 0);
+    queue.push(std::vector<Note>{{700, 0.5 * ticksPerSecond}}, step, 0);
+    ASSERT_TRUE(queue.next(step, 0));
     queue.push(stepSound, step, 0.3);
     EXPECT_EQ(queue.droppedSteps(), 1u);
     queue.push(stepSound, step, 0.45);
     EXPECT_EQ(queue.droppedSteps(), 1u) << "50 ms left to sound";
 }
 
+TEST(ToneQueue, AStepSoundStillWaitingWhenItIsTooLateIsDroppedWhole) {
+    // A device that comes late (opening, a stall): the queue finds the sounds stale.
+    ToneQueue queue;
+    queue.push(stepSound, step, 0);
+    queue.push(stepSound, step, 0.05);
+    const auto taken = queue.next(step, 0.12);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->queuedAt, 0.05);
+    EXPECT_TRUE(taken->startsSound);
+    EXPECT_EQ(queue.droppedSteps(), 1u);
+}
+
 TEST(ToneQueue, DroppingStepsKeepsEventsAndTheStepSoundUnderWay) {
     ToneQueue queue;
     queue.push(stepSound, step, 0);
     queue.push(std::vector<Note>{{340, 0.2}, {1440, 0.1}}, step, 0);
-    queue.push(rumbleBeat, event, 0);
-    const auto first = queue.next(0);  // the rumble goes first
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->kind, event);
+    queue.push(rumbleBeat, crash, 0);
+    ASSERT_EQ(queue.next(step, 0)->note.freq, 320);
     queue.dropSteps();
-    EXPECT_EQ(queue.droppedSteps(), 2u);
-
-    std::vector<double> rest;
-    double t = noteSeconds(first->note);
-    while (const auto n = queue.next(t)) {
-        rest.push_back(n->note.freq);
-        t += noteSeconds(n->note);
-    }
-    EXPECT_EQ(rest, (std::vector<double>{3000, 100}));
-
-    // A step sound under way plays to its end; the next one is gone.
-    queue.push(stepSound, step, t);
-    queue.push(stepSound, step, t);
-    ASSERT_EQ(queue.next(t)->note.freq, 320);
-    queue.dropSteps();
-    EXPECT_EQ(queue.next(t)->note.freq, 1420);
-    EXPECT_EQ(queue.next(t)->note.freq, 520);
-    EXPECT_FALSE(queue.next(t));
+    EXPECT_EQ(queue.droppedSteps(), 1u);
+    std::vector<double> steps, events;
+    while (const auto n = queue.next(step, 0)) steps.push_back(n->note.freq);
+    while (const auto n = queue.next(crash, 0)) events.push_back(n->note.freq);
+    EXPECT_EQ(steps, (std::vector<double>{1420, 520}));
+    EXPECT_EQ(events, (std::vector<double>{250, 3000, 100}));
     EXPECT_FALSE(queue.waiting());
 }
 
 TEST(ToneQueue, AStormOfEventsIsBoundedAndTheOverflowCounted) {
     ToneQueue queue;
-    const std::size_t fits = ToneQueue::eventCapacity / rumbleBeat.size();
-    for (std::size_t k = 0; k < fits + 10; ++k) queue.push(rumbleBeat, event, 0);
-    EXPECT_EQ(queue.lostEvents(), 10u);
+    const std::size_t fits = ToneQueue::voiceCapacity / rumbleBeat.size();
+    for (std::size_t k = 0; k < fits + 10; ++k) queue.push(rumbleBeat, crash, 0);
+    queue.push(whistle, ToneKind::parking, 0);
+    EXPECT_EQ(queue.lostEvents(), 10u) << "another kind has room of its own";
     std::size_t notes = 0;
-    while (queue.next(0)) ++notes;
+    while (queue.next(crash, 0)) ++notes;
     EXPECT_EQ(notes, fits * rumbleBeat.size()) << "every sound kept is kept whole";
+    queue.clear();
+    EXPECT_EQ(queue.lostEvents(), 11u);
+    EXPECT_FALSE(queue.waiting());
 }
 
 TEST(ToneQueue, RestsAndEmptySoundsAreHarmless) {
     ToneQueue queue;
-    queue.push(std::vector<Note>{}, event, 0);
+    queue.push(std::vector<Note>{}, crash, 0);
     EXPECT_FALSE(queue.waiting());
     queue.push(std::vector<Note>{{0, 1}, {440, -3}, {440, 0}}, step, 0);
     int notes = 0;
-    while (queue.next(0)) ++notes;
+    while (queue.next(step, 0)) ++notes;
     EXPECT_EQ(notes, 3);
     EXPECT_EQ(queue.soundingUntil(), 0);
 }

@@ -222,7 +222,7 @@ class GoldenDisplay final : public Display {
             char buf[48];
             // An event sound's notes are marked "*": they are never dropped, steps may be.
             std::snprintf(buf, sizeof buf, " %g/%g%s", t.freq, t.ticks,
-                          t.kind == ToneKind::event ? "*" : "");
+                          isEvent(t.kind) ? "*" : "");
             out_ << buf;
         }
         out_ << "\n";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -22,39 +23,40 @@ namespace {
 
 using testing::ScopedEnv;
 
-// The audio callback's work without a device: the queue's order and drops reach the samples,
-// and each note is asked for at the time it will sound.
-TEST(RenderQueue, EventsFirstThenFreshStepsStaleStepsNeverSound) {
+// The audio callback's work without a device: each voice of the queue on its own
+// synthesiser, mixed, each note asked for at the time it will sound; stale steps never sound.
+TEST(VoiceMixer, MixesTheVoicesAndAsksForEachNoteAtItsTime) {
     const std::vector<Note> stepNotes{{320, 0.2}, {1420, 0.1}, {520, 0.1}};
-    const std::vector<Note> eventNotes{{900, 3}, {500, 3}};
+    const std::vector<Note> reverser{{900, 3}, {500, 3}};
     ToneQueue queue;
     std::mutex lock;
     queue.push(stepNotes, ToneKind::step, 10.0);
-    queue.push(eventNotes, ToneKind::event, 10.0);
-    SquareSynth synth(48000);
+    queue.push(reverser, ToneKind::reverser, 10.0);
+    queue.push(stepNotes, ToneKind::step, 9.0);  // long past: never heard
+    VoiceMixer mixer(48000);
     std::vector<std::pair<double, double>> asked;  // freq, time it sounds
-    std::vector<float> out(48000);
-    renderQueue(queue, lock, synth, out.data(), out.size(), 10.0,
-                [&](const ToneQueue::Taken& t, double at) {
-                    asked.push_back({t.note.freq, at});
-                });
+    std::vector<float> out(24000);
+    mixer.render(queue, lock, out.data(), out.size(), 10.0,
+                 [&](const ToneQueue::Taken& t, double at) {
+                     asked.push_back({t.note.freq, at});
+                 });
 
-    // The events take 0.33 s, so the step sound waiting behind them is too late to play.
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0], (std::pair<double, double>{900, 10.0}));
-    EXPECT_EQ(asked[1].first, 500);
-    EXPECT_NEAR(asked[1].second, 10.0 + 3 / ticksPerSecond, 1.0 / 48000);
+    std::sort(asked.begin(), asked.end());
+    const std::vector<std::pair<double, double>> expected{{320, 10.0},
+                                                          {500, 10.0 + 3 / ticksPerSecond},
+                                                          {520, 10.0 + 0.3 / ticksPerSecond},
+                                                          {900, 10.0},
+                                                          {1420, 10.0 + 0.2 / ticksPerSecond}};
+    ASSERT_EQ(asked.size(), expected.size());
+    for (std::size_t k = 0; k < asked.size(); ++k) {
+        EXPECT_EQ(asked[k].first, expected[k].first);
+        EXPECT_NEAR(asked[k].second, expected[k].second, 1.0 / 48000) << asked[k].first;
+    }
     EXPECT_EQ(queue.droppedSteps(), 1u);
-    const std::vector<float> expected = synthesise({{900, 3}, {500, 3}}, 48000, 48000);
-    for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], expected[i]) << i;
-
-    // A fresh step sound plays at once, all three notes.
-    queue.push(stepNotes, ToneKind::step, 11.0);
-    asked.clear();
-    renderQueue(queue, lock, synth, out.data(), 2048, 11.0, [&](const ToneQueue::Taken& t, double) {
-        asked.push_back({t.note.freq, 0});
-    });
-    EXPECT_EQ(asked.size(), 3u);
+    const std::vector<float> steps =
+        synthesise({{320, 0.2}, {1420, 0.1}, {520, 0.1}}, 48000, 24000);
+    const std::vector<float> turn = synthesise({{900, 3}, {500, 3}}, 48000, 24000);
+    for (std::size_t i = 0; i < out.size(); ++i) ASSERT_FLOAT_EQ(out[i], steps[i] + turn[i]) << i;
 }
 
 TEST(SdlSpeaker, DiskDriverRecordsTheTonesPitch) {
@@ -66,7 +68,7 @@ TEST(SdlSpeaker, DiskDriverRecordsTheTonesPitch) {
     {
         SdlSpeaker speaker;
         ASSERT_TRUE(speaker.active());
-        speaker.tone(440, 9.1, ToneKind::event);  // half a second
+        speaker.tone(440, 9.1, ToneKind::crash);  // half a second
         speaker.drain();
     }
     // The disk driver writes the device format we asked for: 48 kHz mono 32-bit float.
@@ -97,7 +99,7 @@ TEST(SdlSpeaker, SoundOffMeansNoDeviceAndNoBlocking) {
     SdlSpeaker speaker;
     EXPECT_FALSE(speaker.active());
     EXPECT_FALSE(speaker.deviceOpen());
-    for (int i = 0; i < 1000; ++i) speaker.tone(440, 1, ToneKind::event);
+    for (int i = 0; i < 1000; ++i) speaker.tone(440, 1, ToneKind::crash);
     speaker.drain();
     EXPECT_EQ(speaker.lostEvents(), 0u);
 }
@@ -131,8 +133,8 @@ TEST(SdlSpeaker, TheDeviceClosesWhenQuietAndOpensAgainForTheNextSound) {
     if (!speaker.active()) GTEST_SKIP() << "no dummy audio driver";
     ASSERT_TRUE(deviceBecomes(speaker, false)) << "closed after the quiet spell at start";
     for (int round = 0; round < 3; ++round) {
-        speaker.tone(440, 0.5, ToneKind::event);
-        speaker.tone(880, 0.5, ToneKind::event);
+        speaker.tone(440, 0.5, ToneKind::crash);
+        speaker.tone(880, 0.5, ToneKind::crash);
         speaker.drain();
         EXPECT_EQ(notes.load(), 2 * (round + 1)) << "both heard, round " << round;
         EXPECT_TRUE(deviceBecomes(speaker, false)) << "round " << round;

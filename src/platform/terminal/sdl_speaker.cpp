@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -22,20 +23,39 @@ double speakerClock() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void renderQueue(ToneQueue& queue, std::mutex& lock, SquareSynth& synth, float* out, std::size_t n,
-                 double now, const NoteHook& hook) {
-    const double rate = synth.sampleRate();
-    synth.render(out, n, [&](std::size_t offset) -> std::optional<SynthTone> {
-        const double at = now + static_cast<double>(offset) / rate;
-        std::optional<ToneQueue::Taken> taken;
-        {
-            const std::lock_guard<std::mutex> guard(lock);
-            taken = queue.next(at);
+VoiceMixer::VoiceMixer(double sampleRate) : synths_(toneKindCount, SquareSynth(sampleRate)) {}
+
+void VoiceMixer::render(ToneQueue& queue, std::mutex& lock, float* out, std::size_t n, double now,
+                        const NoteHook& hook) {
+    std::fill(out, out + n, 0.0f);
+    for (std::size_t done = 0; done < n; done += scratch_.size()) {
+        const std::size_t len = std::min(scratch_.size(), n - done);
+        const double start = now + static_cast<double>(done) / synths_[0].sampleRate();
+        for (std::size_t v = 0; v < synths_.size(); ++v) {
+            SquareSynth& synth = synths_[v];
+            const auto kind = static_cast<ToneKind>(v);
+            synth.render(scratch_.data(), len, [&](std::size_t offset) -> std::optional<SynthTone> {
+                const double at = start + static_cast<double>(offset) / synth.sampleRate();
+                std::optional<ToneQueue::Taken> taken;
+                {
+                    const std::lock_guard<std::mutex> guard(lock);
+                    taken = queue.next(kind, at);
+                }
+                if (!taken) return std::nullopt;
+                if (hook) hook(*taken, at);
+                return SynthTone{taken->note.freq, taken->note.ticks};
+            });
+            for (std::size_t i = 0; i < len; ++i) out[done + i] += scratch_[i];
         }
-        if (!taken) return std::nullopt;
-        if (hook) hook(*taken, at);
-        return SynthTone{taken->note.freq, taken->note.ticks};
-    });
+        // Several voices at full swing would pass full scale.
+        for (std::size_t i = 0; i < len; ++i)
+            out[done + i] = std::clamp(out[done + i], -1.0f, 1.0f);
+    }
+}
+
+bool VoiceMixer::sounding() const {
+    return std::any_of(synths_.begin(), synths_.end(),
+                       [](const SquareSynth& s) { return s.sounding(); });
 }
 
 SdlSpeaker::SdlSpeaker(Options options) : options_(std::move(options)) {
@@ -191,9 +211,9 @@ void SdlSpeaker::callback(void* self, std::uint8_t* stream, int len) {
     auto& speaker = *static_cast<SdlSpeaker*>(self);
     auto* out = reinterpret_cast<float*>(stream);
     const std::size_t n = static_cast<std::size_t>(len) / sizeof(float);
-    renderQueue(speaker.queue_, speaker.queueLock_, speaker.synth_, out, n, speakerClock(),
-                speaker.options_.onNote);
-    speaker.playing_.store(speaker.synth_.sounding());
+    speaker.mixer_.render(speaker.queue_, speaker.queueLock_, out, n, speakerClock(),
+                          speaker.options_.onNote);
+    speaker.playing_.store(speaker.mixer_.sounding());
 }
 
 }  // namespace zimbrook

@@ -1,6 +1,7 @@
 // The player's speaker: sounds queued from the game thread, synthesised on SDL's audio thread.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/speaker.h"
 #include "platform/terminal/synth.h"
@@ -19,11 +21,21 @@ namespace zimbrook {
 // Called on the audio thread for every note taken, with the time it begins to sound.
 using NoteHook = std::function<void(const ToneQueue::Taken&, double soundsAt)>;
 
-// The audio callback's work, apart from SDL: fills n samples from the queue, asking for each
-// note at the time its first sample sounds (now plus its offset at the synth's rate). The
-// lock guards the queue and is held only while a note is taken.
-void renderQueue(ToneQueue& queue, std::mutex& lock, SquareSynth& synth, float* out, std::size_t n,
-                 double now, const NoteHook& hook = {});
+// The audio callback's work, apart from SDL: one synthesiser for each voice of the queue,
+// mixed. Each note is asked for at the time its first sample sounds (now plus its offset at
+// the sample rate); the lock guards the queue and is held only while a note is taken.
+class VoiceMixer {
+  public:
+    explicit VoiceMixer(double sampleRate);
+    void render(ToneQueue& queue, std::mutex& lock, float* out, std::size_t n, double now,
+                const NoteHook& hook = {});
+    // True while any voice sounds or fades.
+    bool sounding() const;
+
+  private:
+    std::vector<SquareSynth> synths_;
+    std::array<float, 512> scratch_{};
+};
 
 // Seconds on the clock both the game and the audio thread stamp sounds with.
 double speakerClock();
@@ -69,7 +81,7 @@ class SdlSpeaker final : public Speaker {
     bool active_ = false;
     std::mutex queueLock_;
     ToneQueue queue_;
-    SquareSynth synth_{48000};  // touched only by the audio thread while the device is open
+    VoiceMixer mixer_{48000};   // touched only by the audio thread while the device is open
     std::uint32_t device_ = 0;  // owned by the keeper thread once it runs
     std::atomic<bool> open_{false};
     std::atomic<bool> playing_{false};

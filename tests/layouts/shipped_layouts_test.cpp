@@ -29,6 +29,9 @@ struct Shipped {
 
 const Shipped shipped[] = {
     {"KORVA", "korva_layout.txt", true},
+    {"STARTER", "starter_layout.txt", false},
+    {"MEADOWS", "meadows_layout.txt", false},
+    {"YARD", "yard_layout.txt", false},
 };
 
 class ShippedLayout : public ::testing::TestWithParam<Shipped> {};

@@ -71,6 +71,14 @@ launch() {
         sleep 0.4
     done
 }
+# From the main menu into play on KORVA.
+play_korva() {
+    keys p
+    wait_for "Type The Track File"
+    keys -l KORVA
+    keys Enter
+    wait_for "launch"
+}
 window() { xwininfo -display "$display" -name zimbrook-shots | awk '/Window id:/ { print $4 }'; }
 shot() {
     sleep 0.4  # the terminal draws what tmux sent
@@ -95,11 +103,7 @@ wait_for "Abandon This Session?"
 keys y
 wait_for "Main Menu"
 
-keys p
-wait_for "Type The Track File"
-keys -l KORVA
-keys Enter
-wait_for "launch"
+play_korva
 # Each train leaves the start before the next one is sent out.
 sleep 4
 launch 2
@@ -120,11 +124,7 @@ keys Escape
 wait_for "Abandon This Session?"
 keys y
 wait_for "Main Menu"
-keys p
-wait_for "Type The Track File"
-keys -l KORVA
-keys Enter
-wait_for "launch"
+play_korva
 sleep 2.5
 launch 2
 # One R at a time: a key pressed during the explosion would end the crash's wait at once.

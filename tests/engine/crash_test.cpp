@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "layouts/key_line.h"
+#include "layouts/key_line_fixture.h"
 #include "play/play_fixture.h"
 
 namespace zimbrook {
@@ -86,12 +86,10 @@ TEST(Explosion, NearTheTopLeftCornerRowsAreClipped) {
     EXPECT_EQ(runsOf(rig.afterDiamond(1), 219),
               (std::vector<CellRun>{{1, 1, 5}, {2, 1, 7}, {3, 1, 5}, {4, 2, 3}}));
     // The explosion writes nothing outside the layout rows: row 25 holds only the key line.
-    std::string crashLine(keyLineText(KeyLine::crash));
-    crashLine.resize(80, ' ');
     for (const Screen& frame : rig.display.frames) {
-        std::string row25;
-        for (int c = 1; c <= 80; ++c) row25 += static_cast<char>(frame.at(25, c).code);
-        EXPECT_TRUE(row25 == std::string(80, ' ') || row25 == crashLine) << row25;
+        const std::string row25 = testing::codesOfRow(frame, 25);
+        EXPECT_TRUE(row25 == std::string(80, ' ') || row25 == testing::keyLineRow(KeyLine::crash))
+            << row25;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "layouts/key_line.h"
+#include "layouts/key_line_fixture.h"
 #include "layouts/layout_fixture.h"
 #include "platform/headless.h"
 
@@ -262,19 +262,6 @@ TEST_F(Editor, F1BringsBackTheLayoutAsLoaded) {
     EXPECT_TRUE(g.dir.read("T.TRK") == fixtureImage()) << "charted and saved unchanged";
     EXPECT_TRUE(g.dir.exists("T.RT"));
     EXPECT_EQ(g.game.editor.cursorCol, 9) << "row 1 starts after the trains' stretch";
-}
-
-// Row 25 as the key line draws it: the text padded to 79 columns, column 80 blank.
-std::string keyLineRow(KeyLine line) {
-    std::string row(keyLineText(line));
-    row.resize(80, ' ');
-    return row;
-}
-
-std::string codesOfRow(const Screen& screen, int r) {
-    std::string codes;
-    for (int c = 1; c <= 80; ++c) codes += static_cast<char>(screen.at(r, c).code);
-    return codes;
 }
 
 TEST(KeyLine, EveryLegendFitsWithoutScrolling) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine_fixture.h"
+#include "layouts/key_line_fixture.h"
 #include "play/controls.h"
 #include "play/play_fixture.h"
 #include "play/play_loop.h"
@@ -14,32 +15,10 @@
 namespace zimbrook {
 namespace {
 
+using testing::codesOfRow;
+using testing::keyLineRow;
 using testing::PlayGame;
-
-std::string keyLineRow(KeyLine line) {
-    std::string row(keyLineText(line));
-    row.resize(80, ' ');
-    return row;
-}
-
-std::string codesOfRow(const Screen& screen, int r) {
-    std::string codes;
-    for (int c = 1; c <= 80; ++c) codes += static_cast<char>(screen.at(r, c).code);
-    return codes;
-}
-
-// Two trains meeting head to head on row 12, A selected and moving first.
-void setUpHeadOn(PlayGame& t) {
-    t.play().trainsInPlay = 2;
-    TrainState& a = t.mover(1);
-    a.headRow = 12, a.headCol = 40, a.heading = 1;
-    a.headCellRow = 12, a.headCellCol = 40;
-    TrainState& b = t.mover(2);
-    b.launched = 1;
-    b.headRow = 12, b.headCol = 41, b.heading = 5;
-    b.headCellRow = 12, b.headCellCol = 41;
-    t.play().currentMover = 2;
-}
+using testing::setUpHeadOn;
 
 TEST(PlayKeyLine, ShownInTheNormalColoursBelowAnUnchangedPlayScreen) {
     PlayGame t({"═══════"});
@@ -82,7 +61,7 @@ TEST(PlayKeyLine, AfterACrashItSaysAnyKeyStartsANewGame) {
         t.play().indicatorHidden = c.indicatorHidden;
         EXPECT_THROW(playLoop(t.game), ScriptEnded);  // no key for the crash wait
         EXPECT_EQ(codesOfRow(t.display.shown, 25), c.whileWaiting) << c.indicatorHidden;
-        EXPECT_EQ(t.row(24, 40, 53), " SCORE =     0") << "the score as before";
+        EXPECT_EQ(t.row(24, 40, 53), " SCORE =    30") << "the score as before";
     }
 
     PlayGame t({"═══════"}, "abc", "de");

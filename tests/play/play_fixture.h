@@ -59,4 +59,18 @@ struct PlayGame : TestGame {
     PlayState& play() { return game.play; }
 };
 
+// Two trains meeting head to head on row 12, A selected and moving first.
+inline void setUpHeadOn(PlayGame& t) {
+    t.play().trainsInPlay = 2;
+    TrainState& a = t.mover(1);
+    a.headRow = 12, a.headCol = 40, a.heading = 1;
+    a.headCellRow = 12, a.headCellCol = 40;
+    TrainState& b = t.mover(2);
+    b.launched = 1;
+    b.headRow = 12, b.headCol = 41, b.heading = 5;
+    b.headCellRow = 12, b.headCellCol = 41;
+    t.play().currentMover = 2;  // the rotation hands the first step to A
+    t.play().bonusPoints = 30;
+}
+
 }  // namespace zimbrook::testing

@@ -16,6 +16,7 @@ namespace zimbrook {
 namespace {
 
 using testing::PlayGame;
+using testing::setUpHeadOn;
 
 // The movers chooseNextMover picks, call after call, from mover 1 at the start of its turn.
 struct RotationCase {
@@ -150,20 +151,6 @@ TEST(KeyStorm, WithLaunchesAndThrowsItNeverFailsAndEveryKeyIsTaken) {
     EXPECT_LE(t.play().trainsInPlay, 3);
     EXPECT_GE(t.play().moveDelay, 0.0f);
     EXPECT_LE(t.play().ballAge, 45);
-}
-
-// Two trains meeting head to head on row 12, A selected and moving first.
-void setUpHeadOn(PlayGame& t) {
-    t.play().trainsInPlay = 2;
-    TrainState& a = t.mover(1);
-    a.headRow = 12, a.headCol = 40, a.heading = 1;
-    a.headCellRow = 12, a.headCellCol = 40;
-    TrainState& b = t.mover(2);
-    b.launched = 1;
-    b.headRow = 12, b.headCol = 41, b.heading = 5;
-    b.headCellRow = 12, b.headCellCol = 41;
-    t.play().currentMover = 2;  // the rotation hands the first step to A
-    t.play().bonusPoints = 30;
 }
 
 TEST(Crash, ShowsTheDiamondsAndTheScoreWhileWaitingForAKey) {

@@ -46,8 +46,9 @@ class ToneQueue {
     // Forgets every waiting sound, events too (for a device that has gone), counting them.
     void clear();
 
-    // True while notes wait to be taken.
+    // True while notes wait to be taken, on any voice or on the voice of one kind.
     bool waiting() const;
+    bool waiting(ToneKind voice) const { return !this->voice(voice).empty(); }
     // When the last note taken on any voice ends.
     double soundingUntil() const;
     std::size_t droppedSteps() const { return droppedSteps_; }

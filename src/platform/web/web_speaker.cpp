@@ -46,16 +46,26 @@ void WebSpeaker::sound(std::span<const Note> notes, ToneKind kind) {
 void WebSpeaker::pump() {
     const double now = zbAudioTime();
     if (now < 0) return;
-    double at = std::max(now, scheduledUntil_);
-    while (at <= now + lookAhead) {
-        const std::optional<ToneQueue::Taken> taken = queue_.next(at);
-        if (!taken) break;
-        const double seconds = noteSeconds(taken->note);
-        zbPlayNote(taken->note.freq, at, seconds);
-        at += seconds;
-        scheduledUntil_ = at;
+    // Each voice runs on by itself; the page's oscillators sound together.
+    double pumpAt = -1;
+    for (int v = 0; v < toneKindCount; ++v) {
+        const auto voice = static_cast<ToneKind>(v);
+        double& until = scheduledUntil_[static_cast<std::size_t>(v)];
+        double at = std::max(now, until);
+        while (at <= now + lookAhead) {
+            const std::optional<ToneQueue::Taken> taken = queue_.next(voice, at);
+            if (!taken) break;
+            const double seconds = noteSeconds(taken->note);
+            zbPlayNote(taken->note.freq, at, seconds);
+            at += seconds;
+            until = at;
+        }
+        if (queue_.waiting(voice)) {
+            const double due = std::max(now, until - lookAhead);
+            pumpAt = pumpAt < 0 ? due : std::min(pumpAt, due);
+        }
     }
-    if (queue_.waiting()) zbPumpAt(std::max(now, scheduledUntil_ - lookAhead));
+    if (pumpAt >= 0) zbPumpAt(pumpAt);
 }
 
 }  // namespace zimbrook

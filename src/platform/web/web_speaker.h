@@ -2,6 +2,7 @@
 // oscillators that the page schedules a little ahead.
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "platform/speaker.h"
@@ -29,7 +30,8 @@ class WebSpeaker final : public Speaker {
 
   private:
     ToneQueue queue_;
-    double scheduledUntil_ = 0;  // audio time at which the last note handed over ends
+    // Audio time at which the last note handed over on each voice ends.
+    std::array<double, toneKindCount> scheduledUntil_{};
 };
 
 }  // namespace zimbrook

@@ -117,6 +117,10 @@
     printErr: (text) => console.warn(text),
     onRuntimeInitialized: () => { showMute(); term.focus(); setTimeout(listLayouts, 0); },
     onGameEnded: (text) => { message(`${text} Reload the page to play again.`); },
+    onRefused: () => {
+      message('Zimbrook is already open in another tab or window of this browser: play there, ' +
+              'or close it and reload this page.');
+    },
   };
 
   function screenText() {

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The web page as a player meets it, in headless Chromium: the main menu, play on KORVA,
 steering, a crash and the new game on a loaded layout set, a layout drawn in the editor that
-is still there after a reload, and no error in the browser console.
+is still there after a reload, a second tab refused, the page offline, and no error in the
+browser console.
 
 Usage: test_page.py URL [--screenshot PNG]
 """
@@ -234,6 +235,40 @@ def test_editor_save_survives_reload(page):
     page.keys(Keys.ESCAPE)
 
 
+def test_second_tab_refused(page):
+    first = page.d.current_window_handle
+    page.d.switch_to.new_window("tab")
+    page.d.get(page.url)
+    end = time.time() + 10
+    message = ""
+    while time.time() < end and "already open" not in message:
+        message = page.d.find_element(By.ID, "message").text
+        time.sleep(0.05)
+    if "already open" not in message:
+        fail(f"a second tab did not refuse to play: {message!r}", page)
+    if any("Main Menu" in row for row in page.rows()):
+        fail("a second tab started a game of its own", page)
+    page.drain_console()
+    page.d.close()
+    page.d.switch_to.window(first)
+
+
+def test_offline_after_load(page):
+    """The stored copy of the page starts the game with the network gone, saves and all."""
+    page.d.set_network_conditions(offline=True, latency=0, download_throughput=0,
+                                  upload_throughput=0)
+    try:
+        page.drain_console()
+        page.open()
+        page.keys("s")
+        page.wait_for("DRAWN   .TRK", timeout=10)
+        page.keys("Q", Keys.ENTER)
+        page.wait_for("Main Menu")
+    finally:
+        page.d.set_network_conditions(offline=False, latency=0, download_throughput=-1,
+                                      upload_throughput=-1)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("url")
@@ -244,13 +279,16 @@ def main():
         page = Page(driver, args.url)
         page.open()
         for test in (test_menu, lambda p: test_play_korva(p, args.screenshot), test_bad_set_refused,
-                     test_crash_new_game_and_steering, test_editor_save_survives_reload):
+                     test_crash_new_game_and_steering, test_editor_save_survives_reload,
+                     test_second_tab_refused, test_offline_after_load):
             test(page)
         page.drain_console()
-        errors = [e for e in page.console if e.get("level") == "SEVERE"]
+        # Warnings count too: the page has none when all is well.
+        errors = [e for e in page.console if e.get("level") in ("SEVERE", "WARNING")]
         if errors:
             fail(f"console errors: {errors}")
-        print("PASS: the web page: menu, play, steering, crash, new game, editor save and reload")
+        print("PASS: the web page: menu, play, sound and mute, steering, crash, new game, layout "
+              "sets, editor save and reload, one tab per game, offline")
     finally:
         driver.quit()
 

@@ -124,18 +124,32 @@ Module.zimbrookBackend = (function () {
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
+    // One game per play directory: a second tab of the same browser would overwrite the
+    // first one's saves with its own.
+    if (navigator.locks) {
+      addRunDependency('zimbrook-one-game');
+      navigator.locks.request('zimbrook-play-directory', { ifAvailable: true }, (lock) => {
+        if (!lock) {
+          if (Module.onRefused) Module.onRefused();
+          return undefined;
+        }
+        removeRunDependency('zimbrook-one-game');
+        return new Promise(() => {});  // held for as long as the page lives
+      });
+    }
     FS.mkdir('/play');
     FS.mount(IDBFS, {}, '/play');
     addRunDependency('zimbrook-play-directory');
     FS.syncfs(true, (err) => {
       if (err) console.warn('Zimbrook: the saved play directory could not be read', err);
+      // Watched from now on: reading the store in writes files too.
+      watch('write', (stream) => stream && stream.path);
+      watch('rename', (from, to) => (underPlay(from) ? from : to));
+      watch('unlink', (path) => path);
+      watch('truncate', (path) => path);
+      watch('ftruncate', (fd) => { const s = FS.getStream(fd); return s && s.path; });
       removeRunDependency('zimbrook-play-directory');
     });
-    watch('write', (stream) => stream && stream.path);
-    watch('rename', (from, to) => (underPlay(from) ? from : to));
-    watch('unlink', (path) => path);
-    watch('truncate', (path) => path);
-    watch('ftruncate', (fd) => { const s = FS.getStream(fd); return s && s.path; });
   });
   return backend;
 })();

@@ -60,39 +60,57 @@ bool sameColours(const Cell& a, const Cell& b) {
 
 }  // namespace
 
-std::string ansiChanges(const Screen* shown, const Screen& next) {
+std::string ansiChanges(const Screen* shown, const Screen& next, std::optional<Cell>& pen) {
     std::string out;
     // Autowrap off: writing the last column must never scroll the screen.
-    if (shown == nullptr) out += "\x1b[?7l\x1b[0m\x1b[2J";
-    std::optional<Cell> pen;
+    if (shown == nullptr) {
+        out += "\x1b[?7l\x1b[0m\x1b[2J";
+        pen.reset();
+    }
+    const auto changed = [&](int r, int c) {
+        return shown == nullptr || !(shown->at(r, c) == next.at(r, c));
+    };
+    const auto put = [&](const Cell& cell) {
+        if (!pen || !sameColours(*pen, cell)) {
+            appendColours(out, cell);
+            pen = cell;
+        }
+        appendUtf8(cp437ToUnicode[cell.code], out);
+    };
     int atRow = 0;
     int atCol = 0;
     for (int r = 1; r <= screenRows; ++r) {
         for (int c = 1; c <= screenCols; ++c) {
-            const Cell& cell = next.at(r, c);
-            if (shown != nullptr && shown->at(r, c) == cell) continue;
-            if (r != atRow || c != atCol) {
+            if (!changed(r, c)) continue;
+            // Rewriting a cell or two in the pen's colours is shorter than moving past them.
+            const bool bridge = r == atRow && c > atCol && c - atCol <= 2 && pen &&
+                                sameColours(*pen, next.at(r, atCol)) &&
+                                sameColours(*pen, next.at(r, c - 1));
+            if (bridge) {
+                for (int k = atCol; k < c; ++k) put(next.at(r, k));
+            } else if (r != atRow || c != atCol) {
                 out += "\x1b[" + std::to_string(r) + ';' + std::to_string(c) + 'H';
             }
-            if (!pen || !sameColours(*pen, cell)) {
-                appendColours(out, cell);
-                pen = cell;
-            }
-            appendUtf8(cp437ToUnicode[cell.code], out);
+            put(next.at(r, c));
             atRow = r;
             atCol = c + 1;
         }
     }
     const Cursor& cursor = next.cursor;
-    const bool cursorMoved = shown == nullptr || shown->cursor != cursor || !out.empty();
-    if (!cursorMoved) return out;
-    out += "\x1b[" + std::to_string(cursor.row) + ';' + std::to_string(cursor.col) + 'H';
-    if (cursor.visible) {
+    const bool styleChanged = shown == nullptr || shown->cursor.visible != cursor.visible ||
+                              shown->cursor.shape != cursor.shape;
+    const bool moved = shown == nullptr || shown->cursor.row != cursor.row ||
+                       shown->cursor.col != cursor.col || !out.empty();
+    // A hidden cursor may stand anywhere; it is placed when it shows.
+    if (cursor.visible && (moved || styleChanged)) {
+        out += "\x1b[" + std::to_string(cursor.row) + ';' + std::to_string(cursor.col) + 'H';
+    }
+    if (styleChanged) {
         // Steady block for menus and fields; steady underline, the PC's thin cursor.
-        out += cursor.shape == CursorShape::block ? "\x1b[2 q" : "\x1b[4 q";
-        out += "\x1b[?25h";
-    } else {
-        out += "\x1b[?25l";
+        if (cursor.visible)
+            out += cursor.shape == CursorShape::block ? "\x1b[2 q\x1b[?25h" : "\x1b[4 q\x1b[?25h";
+        else
+            out += "\x1b[?25l";
     }
     return out;
 }
@@ -117,7 +135,7 @@ const std::string& WebDisplay::frame() {
     frameText_.clear();
     if (!changed_) return frameText_;
     changed_ = false;
-    frameText_ = ansiChanges(hasShown_ ? &shown_ : nullptr, latest_);
+    frameText_ = ansiChanges(hasShown_ ? &shown_ : nullptr, latest_, pen_);
     shown_ = latest_;
     hasShown_ = true;
     ++frames;

@@ -14,8 +14,9 @@
 namespace zimbrook {
 
 // The ANSI text that turns the terminal showing `shown` into one showing `next`: only the
-// changed cells, then the cursor. Without `shown` it clears and draws everything.
-std::string ansiChanges(const Screen* shown, const Screen& next);
+// changed cells, then the cursor. Without `shown` it clears and draws everything. pen holds
+// the colours the terminal was left in, from one call to the next.
+std::string ansiChanges(const Screen* shown, const Screen& next, std::optional<Cell>& pen);
 
 class WebDisplay final : public Display {
   public:
@@ -44,6 +45,7 @@ class WebDisplay final : public Display {
     bool hasLatest_ = false;
     bool hasShown_ = false;
     bool changed_ = false;
+    std::optional<Cell> pen_;
     std::string frameText_;
     KeyDecoder decoder_;
     std::deque<std::uint8_t> keys_;

@@ -1,39 +1,14 @@
-// One game: the platform services and every subsystem's state, passed down explicitly.
+// One game: the platform services and every subsystem's state, as play and the shell see it.
+// Each lower layer works on its own context (ScreenContext, LayoutContext, RosterContext,
+// EngineContext), which this game is as well.
 #pragma once
 
-#include "engine/crossings.h"
-#include "engine/train_state.h"
-#include "layouts/layout.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "play/play_state.h"
-#include "roster/roster.h"
-#include "shell/settings.h"
-#include "shell/shell_state.h"
+#include "engine/engine_context.h"
 
 namespace zimbrook {
 
-struct Game {
-    Game(Console& c, Files& f) : console(c), files(f) {}
-
-    Console& console;
-    Files& files;
-    Settings settings;
-    ShellState shell;
-    Layout layout;
-    EditorState editor;
-    Roster roster;
-    CarEditorState carEditor;
-    Movers movers;
-    PlayState play;
-    CrossingList crossings;
-
-    // Normal text colours and the highlight colours, as every screen uses them.
-    void normalColours() { console.setColours(settings.trackColour, settings.backgroundColour); }
-    void highlightColours() {
-        console.setColours(settings.highlightForeground, settings.highlightBackground);
-    }
-    void trainColours(int t) { console.setColours(settings.trainForeground(t), settings.trainBackground(t)); }
+struct Game : EngineContext {
+    Game(Console& c, Files& f) : ScreenContext(c, f), EngineContext(c, f) {}
 };
 
 }  // namespace zimbrook

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game.h"
+#include "colours/screen_context.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
@@ -67,7 +67,7 @@ int& tableEntry(Settings& s, int kind, int entry) {
     return s.colourTable[static_cast<std::size_t>(kind)][static_cast<std::size_t>(entry)];
 }
 
-void printHalf(Game& game, const ColourHalf& half, std::uint8_t swatch, int swatches) {
+void printHalf(ScreenContext& game, const ColourHalf& half, std::uint8_t swatch, int swatches) {
     auto& console = game.console;
     game.normalColours();
     console.print(half.keyText);
@@ -86,7 +86,7 @@ int pickFromKey(int code, int picked) {
 
 }  // namespace
 
-void colourMenu(Game& game) {
+void colourMenu(ScreenContext& game) {
     auto& console = game.console;
     auto& s = game.settings;
     for (;;) {
@@ -135,7 +135,7 @@ void colourMenu(Game& game) {
     }
 }
 
-int colourPicker(Game& game, const std::string& title, std::uint8_t swatchChar, int current,
+int colourPicker(ScreenContext& game, const std::string& title, std::uint8_t swatchChar, int current,
                  int entry, int kind) {
     auto& console = game.console;
     auto& s = game.settings;
@@ -190,7 +190,7 @@ int colourPicker(Game& game, const std::string& title, std::uint8_t swatchChar, 
     }
 }
 
-void saveColours(Game& game) {
+void saveColours(ScreenContext& game) {
     auto& files = game.files;
     const auto& s = game.settings;
     files.closeFile(colourFileNo);

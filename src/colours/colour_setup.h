@@ -5,14 +5,14 @@
 #include <string>
 
 namespace zimbrook {
-struct Game;
+struct ScreenContext;
 
 // The eight settings with swatches; returns after saving the colour file.
-void colourMenu(Game& game);
+void colourMenu(ScreenContext& game);
 // Lets the player pick a colour for colourTable[kind][entry]; returns the last pick.
-int colourPicker(Game& game, const std::string& title, std::uint8_t swatchChar, int current,
-                 int entry, int kind);
+int colourPicker(ScreenContext& game, const std::string& title, std::uint8_t swatchChar,
+                 int current, int entry, int kind);
 // Writes the four records of KORVACLR (file 1).
-void saveColours(Game& game);
+void saveColours(ScreenContext& game);
 
 }  // namespace zimbrook

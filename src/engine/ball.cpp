@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "game.h"
+#include "engine/engine_context.h"
 
 namespace zimbrook {
 namespace {
@@ -19,13 +19,13 @@ bool onLayout(int row, int col) {
 }
 
 // Draws one code at a layout cell; a cell off the layout (a slot never placed) shows nothing.
-void drawCode(Game& game, int row, int col, int code) {
+void drawCode(EngineContext& game, int row, int col, int code) {
     if (!onLayout(row, col)) return;
     game.console.printAt(row, col, static_cast<char>(code));
 }
 
 // The flash of one piece of a struck train: block, diamond, then the track under it again.
-void flashOff(Game& game, int t, int row, int col, int trailCode, int baseFreq) {
+void flashOff(EngineContext& game, int t, int row, int col, int trailCode, int baseFreq) {
     Console& console = game.console;
     game.trainColours(t);
     drawCode(game, row, col, solidBlock);
@@ -42,7 +42,7 @@ void flashOff(Game& game, int t, int row, int col, int trailCode, int baseFreq) 
 
 }  // namespace
 
-void ballStep(Game& game) {
+void ballStep(EngineContext& game) {
     PlayState& play = game.play;
     TrainState& mover = game.movers[play.currentMover];
     Console& console = game.console;
@@ -69,7 +69,7 @@ void ballStep(Game& game) {
     game.normalColours();
 }
 
-void ballLands(Game& game) {
+void ballLands(EngineContext& game) {
     PlayState& play = game.play;
     const TrainState& ball = game.movers[play.currentMover];
     Console& console = game.console;
@@ -90,7 +90,7 @@ void ballLands(Game& game) {
     play.ballInFlight = 0;
 }
 
-void knockOffTrain(Game& game) {
+void knockOffTrain(EngineContext& game) {
     PlayState& play = game.play;
     Movers& movers = game.movers;
     if (play.hitTrain < 1 || play.hitTrain > 3) throw GameError(err::subscriptOutOfRange);

@@ -2,13 +2,13 @@
 #pragma once
 
 namespace zimbrook {
-struct Game;
+struct EngineContext;
 
 // The step of a mover without cars (the ball, or a train without cars).
-void ballStep(Game& game);
+void ballStep(EngineContext& game);
 // Blasts the cell the ball enters into open ground and ends the flight.
-void ballLands(Game& game);
+void ballLands(EngineContext& game);
 // Flashes play.hitTrain off the layout, one car after the other.
-void knockOffTrain(Game& game);
+void knockOffTrain(EngineContext& game);
 
 }  // namespace zimbrook

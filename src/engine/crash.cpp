@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game.h"
+#include "engine/engine_context.h"
 #include "platform/number_format.h"
 
 namespace zimbrook {
@@ -33,7 +33,7 @@ constexpr std::array<Diamond, 10> diamonds{{
 // One beat of the rumble, sounded for every row pair of every diamond.
 constexpr std::array<Note, 3> rumble{{{250, 0.3}, {3000, 0.2}, {100, 0.4}}};
 
-void setDiamondColours(Game& game, const Diamond& d) {
+void setDiamondColours(EngineContext& game, const Diamond& d) {
     if (game.settings.monitorType == 4)
         game.console.setColours(0, 15);
     else
@@ -41,7 +41,7 @@ void setDiamondColours(Game& game, const Diamond& d) {
 }
 
 // count copies of glyph from (row, col); nothing when the run is empty or off the screen.
-void drawRun(Game& game, int row, int col, int count, std::uint8_t glyph) {
+void drawRun(EngineContext& game, int row, int col, int count, std::uint8_t glyph) {
     if (count <= 0 || row < 1 || row > layoutRowCount || col < 1 || col > 80) return;
     if (count > 81 - col) count = 81 - col;
     game.console.printAt(row, col,
@@ -49,7 +49,7 @@ void drawRun(Game& game, int row, int col, int count, std::uint8_t glyph) {
 }
 
 // A row above or below the centre, clipped at the edges.
-void drawOuterRow(Game& game, int row, int left, int w, std::uint8_t glyph) {
+void drawOuterRow(EngineContext& game, int row, int left, int w, std::uint8_t glyph) {
     if (nearest(w) <= 1 || row < 1 || row > layoutRowCount) return;
     if (left > 0 && w + left <= 79)
         drawRun(game, row, left, w, glyph);
@@ -60,7 +60,7 @@ void drawOuterRow(Game& game, int row, int left, int w, std::uint8_t glyph) {
         drawRun(game, row, left, w - nearest(w + left - 79), glyph);
 }
 
-void drawDiamond(Game& game, const Diamond& d) {
+void drawDiamond(EngineContext& game, const Diamond& d) {
     Console& console = game.console;
     const int crashRow = game.movers.crashRow, crashCol = game.movers.crashCol;
     int w = d.width;
@@ -94,7 +94,7 @@ int nearest(double x) {
     return static_cast<int>(roundHalfEven(x));
 }
 
-void crashExplosion(Game& game) {
+void crashExplosion(EngineContext& game) {
     Console& console = game.console;
     setDiamondColours(game, diamonds[1]);
     double pause = 0.2;

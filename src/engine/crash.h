@@ -2,10 +2,10 @@
 #pragma once
 
 namespace zimbrook {
-struct Game;
+struct EngineContext;
 
 // Nine diamonds around (crashRow, crashCol); play then ends the game (endGame).
-void crashExplosion(Game& game);
+void crashExplosion(EngineContext& game);
 // The whole number nearest to x, halves to the even one.
 int nearest(double x);
 

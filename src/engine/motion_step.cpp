@@ -10,7 +10,7 @@
 #include "engine/crash.h"
 #include "engine/crossings.h"
 #include "engine/train_body.h"
-#include "game.h"
+#include "engine/engine_context.h"
 #include "layouts/cells.h"
 
 namespace zimbrook {
@@ -163,7 +163,7 @@ void hideUnderBridge(TrainState& mover, int axis) {
 }
 
 // The turn-about at a reverser; false when the jump cell lies off the layout and the step ends.
-bool turnAboutAtReverser(Game& game, int i, int newHeading) {
+bool turnAboutAtReverser(EngineContext& game, int i, int newHeading) {
     TrainState& mover = game.movers[i];
     game.console.sound(reverserSound, ToneKind::reverser);
     const int oldHeading = mover.heading;
@@ -199,7 +199,7 @@ bool turnAboutAtReverser(Game& game, int i, int newHeading) {
     return true;
 }
 
-void park(Game& game, int i) {
+void park(EngineContext& game, int i) {
     TrainState& mover = game.movers[i];
     mover.heading = -1;
     mover.toneFreq = 0;
@@ -211,7 +211,7 @@ void park(Game& game, int i) {
     game.play.parkLatch = 1;
 }
 
-Outcome cellAction(Game& game, int i) {
+Outcome cellAction(EngineContext& game, int i) {
     TrainState& mover = game.movers[i];
     const int code = mover.nextCellCode;
     const CellKind kind = kindOf(static_cast<std::uint8_t>(code));
@@ -272,7 +272,7 @@ constexpr std::array<TurnAbout, 4> turnAbouts{{
 }};
 
 // The locomotive jumps to the cell behind the last car as if the train stood straight.
-void turnAboutOnRequest(Game& game, int i) {
+void turnAboutOnRequest(EngineContext& game, int i) {
     TrainState& mover = game.movers[i];
     for (const TurnAbout& t : turnAbouts) {
         if (t.from != mover.heading) continue;
@@ -291,7 +291,7 @@ void turnAboutOnRequest(Game& game, int i) {
     }
 }
 
-void stepTone(Game& game, TrainState& mover) {
+void stepTone(EngineContext& game, TrainState& mover) {
     if (game.play.soundOff != 0) return;
     if (mover.toneFreq > 0) {
         const double f = mover.toneFreq;
@@ -308,7 +308,7 @@ void setSelectedLetter(PlayState& play) {
 }
 
 // Control passes on from a parked selected train; a lone parked train A brings in train B.
-void parkedHandOver(Game& game) {
+void parkedHandOver(EngineContext& game) {
     PlayState& play = game.play;
     if (play.parkLatch <= 0 || play.selectedTrain != play.parkedTrain) return;
     ++play.selectedTrain;
@@ -329,7 +329,7 @@ void parkedHandOver(Game& game) {
 
 }  // namespace
 
-void stepTrain(Game& game) {
+void stepTrain(EngineContext& game) {
     PlayState& play = game.play;
     Movers& movers = game.movers;
     const int i = play.currentMover;
@@ -419,7 +419,7 @@ void stepTrain(Game& game) {
     }
 }
 
-void chooseSwitchExit(Game& game, int i) {
+void chooseSwitchExit(EngineContext& game, int i) {
     TrainState& mover = game.movers[i];
     const int n = game.layout.switchNumber(mover.nextRow, mover.nextCol);
     game.console.seedRandom();
@@ -431,7 +431,7 @@ void chooseSwitchExit(Game& game, int i) {
     mover.heading = std::abs(game.layout.switchExit(branch, n));
 }
 
-void randomTurn(Game& game, int i) {
+void randomTurn(EngineContext& game, int i) {
     TrainState& mover = game.movers[i];
     game.console.seedRandom();
     int r = 0;
@@ -458,7 +458,7 @@ int preventUTurn(int previous, int heading) {
     return previous + 1 == 9 ? 1 : previous + 1;
 }
 
-void markEnteredCell(Game& game, int i) {
+void markEnteredCell(EngineContext& game, int i) {
     TrainState& mover = game.movers[i];
     game.console.setColours(game.settings.backgroundColour, game.settings.trackColour);
     game.console.printAt(mover.nextRow, mover.nextCol, static_cast<char>(mover.nextCellCode));
@@ -469,7 +469,7 @@ void markEnteredCell(Game& game, int i) {
     mover.markCode = mover.nextCellCode;
 }
 
-void clearMark(Game& game, int i) {
+void clearMark(EngineContext& game, int i) {
     TrainState& mover = game.movers[i];
     if (mover.markPending != 1) return;
     game.normalColours();

@@ -2,19 +2,19 @@
 #pragma once
 
 namespace zimbrook {
-struct Game;
+struct EngineContext;
 
 // One step of play.currentMover; the look-ahead has run for it just before.
-void stepTrain(Game& game);
+void stepTrain(EngineContext& game);
 // The random branch at a switch cell: sets the heading of mover i.
-void chooseSwitchExit(Game& game, int i);
+void chooseSwitchExit(EngineContext& game, int i);
 // The random turn of random-steering mode for mover i.
-void randomTurn(Game& game, int i);
+void randomTurn(EngineContext& game, int i);
 // A heading exactly opposite previous becomes previous + 1 (9 wraps to 1).
 int preventUTurn(int previous, int heading);
 // The reverse-video mark of the cell mover i entered.
-void markEnteredCell(Game& game, int i);
+void markEnteredCell(EngineContext& game, int i);
 // Redraws mover i's pending mark in the normal colours.
-void clearMark(Game& game, int i);
+void clearMark(EngineContext& game, int i);
 
 }  // namespace zimbrook

@@ -3,13 +3,13 @@
 
 #include <cstdlib>
 
-#include "game.h"
+#include "engine/engine_context.h"
 #include "layouts/cells.h"
 
 namespace zimbrook {
 namespace {
 
-void drawCode(Game& game, int row, int col, int code) {
+void drawCode(EngineContext& game, int row, int col, int code) {
     game.console.printAt(row, col, static_cast<char>(code));
 }
 
@@ -45,7 +45,7 @@ void clearFinishedStretch(TrainState& mover, int cars, int axis, int& first, int
 
 }  // namespace
 
-void wrapPosition(Game& game, int i) {
+void wrapPosition(EngineContext& game, int i) {
     TrainState& mover = game.movers[i];
     if (mover.nextRow > layoutRowCount) mover.nextRow = 1;
     if (mover.nextRow < 1) mover.nextRow = layoutRowCount;
@@ -53,14 +53,14 @@ void wrapPosition(Game& game, int i) {
     if (mover.nextCol < 1) mover.nextCol = layoutColCount;
 }
 
-void lineUpCars(Game& game, int t) {
+void lineUpCars(EngineContext& game, int t) {
     const int cars = game.roster.carCount(t);
     for (int k = 1; k <= maxCars; ++k) game.movers.slot(firstSlot(t) + k - 1).col = 1 + cars - k;
     game.movers[t].headCellRow = 1;
     game.movers[t].headCellCol = 1 + cars;
 }
 
-void placeTrain(Game& game, int t) {
+void placeTrain(EngineContext& game, int t) {
     TrainState& mover = game.movers[t];
     const int cars = game.roster.carCount(t);
     mover.locoGlyph.assign(1, static_cast<char>(locoGlyphCode(1)));
@@ -84,7 +84,7 @@ void placeTrain(Game& game, int t) {
     mover.launched = 1;
 }
 
-void advanceCars(Game& game, int i) {
+void advanceCars(EngineContext& game, int i) {
     Movers& movers = game.movers;
     TrainState& mover = movers[i];
     const int cars = game.roster.carCount(i);
@@ -133,7 +133,7 @@ void advanceCars(Game& game, int i) {
     trail(mover, 1) = mover.nextCellCode;
 }
 
-void reverseTrail(Game& game, int i) {
+void reverseTrail(EngineContext& game, int i) {
     TrainState& mover = game.movers[i];
     const int cars = game.roster.carCount(i);
     auto& scratch = game.movers.trailScratch[static_cast<std::size_t>(i)];

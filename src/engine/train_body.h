@@ -2,18 +2,18 @@
 #pragma once
 
 namespace zimbrook {
-struct Game;
+struct EngineContext;
 
 // Keeps nextRow/nextCol of mover i on the layout (not modular: beyond an edge is the
 // opposite edge cell).
-void wrapPosition(Game& game, int i);
+void wrapPosition(EngineContext& game, int i);
 // Columns of train t's seven slots from the left edge of row 1; headCell (1, 1 + cars).
-void lineUpCars(Game& game, int t);
+void lineUpCars(EngineContext& game, int t);
 // Draws train t at the start of row 1 heading east and marks it launched.
-void placeTrain(Game& game, int t);
+void placeTrain(EngineContext& game, int t);
 // Moves, reverses and repaints train i's cars and redraws the vacated cell.
-void advanceCars(Game& game, int i);
+void advanceCars(EngineContext& game, int i);
 // Keeps the trail codes in step with a turn-about.
-void reverseTrail(Game& game, int i);
+void reverseTrail(EngineContext& game, int i);
 
 }  // namespace zimbrook

@@ -13,7 +13,7 @@ inline constexpr int carSlotCount = 22;
 struct TrainState {
     int headRow = 0, headCol = 0;
     int nextRow = 0, nextCol = 0;
-    int heading = 0;  // 1 E ... 8 NE clockwise, -1 parked, 0 stopped at an unnumbered switch
+    int heading = 0;        // 1 E ... 8 NE clockwise, -1 parked, 0 stopped at an unnumbered switch
     std::string locoGlyph;  // one CP437 character, or empty
     int nextCellCode = 0;
     int prevCellCode = 0;
@@ -63,6 +63,8 @@ struct Movers {
 };
 
 // The first car slot of train t.
-constexpr int firstSlot(int t) { return 7 * (t - 1) + 1; }
+constexpr int firstSlot(int t) {
+    return 7 * (t - 1) + 1;
+}
 
 }  // namespace zimbrook

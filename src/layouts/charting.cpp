@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game.h"
+#include "layouts/layout_context.h"
 #include "layouts/cells.h"
 #include "layouts/layout_editor.h"
 #include "platform/number_format.h"
@@ -24,11 +24,11 @@ bool isOpenCell(std::uint8_t code) {
     return code == openGround || isBridge(code);
 }
 
-std::uint8_t screenCode(const Game& game, int r, int c) {
+std::uint8_t screenCode(const LayoutContext& game, int r, int c) {
     return static_cast<std::uint8_t>(game.console.charAt(r, c));
 }
 
-int screenSwitchCount(const Game& game) {
+int screenSwitchCount(const LayoutContext& game) {
     int count = 0;
     for (int r = 1; r <= layoutRowCount; ++r)
         for (int c = 1; c <= layoutColCount; ++c)
@@ -36,14 +36,14 @@ int screenSwitchCount(const Game& game) {
     return count;
 }
 
-void openGridFile(Game& game) {
+void openGridFile(LayoutContext& game) {
     const std::string name = game.layout.layoutName + ".SW1";
     game.files.openFile(name, FileMode::random, gridFileNo, gridRecordLength);
     game.files.setFields(gridFileNo, std::vector<int>(layoutColCount, 2));
 }
 
 // The 201st switch would have no table entry; the drawing stays on screen to be mended.
-void refuseTooManySwitches(Game& game) {
+void refuseTooManySwitches(LayoutContext& game) {
     saveStatusRow(game);
     game.highlightColours();
     game.console.printAt(23, 26, "*** 200 SWITCHES AT MOST ***");
@@ -63,7 +63,7 @@ int toInt16(float value) {
 
 // The next item of a text file, or nothing at its end (line ends after the last item count
 // as the end, not as an error).
-std::optional<std::string> nextItem(Game& game, int fileNo) {
+std::optional<std::string> nextItem(LayoutContext& game, int fileNo) {
     if (game.files.atEnd(fileNo)) return std::nullopt;
     try {
         return game.files.readFileItem(fileNo);
@@ -75,7 +75,7 @@ std::optional<std::string> nextItem(Game& game, int fileNo) {
 
 }  // namespace
 
-bool chartSwitches(Game& game) {
+bool chartSwitches(LayoutContext& game) {
     if (screenSwitchCount(game) > maxSwitches) {
         refuseTooManySwitches(game);
         return false;
@@ -127,7 +127,7 @@ bool chartSwitches(Game& game) {
     return true;
 }
 
-void recordSwitchExits(Game& game, int n, std::uint8_t code) {
+void recordSwitchExits(LayoutContext& game, int n, std::uint8_t code) {
     const auto exits = switchExits(code);
     if (!exits || n < 1 || n > maxSwitches) throw GameError(err::subscriptOutOfRange);
     game.layout.switchTable[1][static_cast<std::size_t>(n)] = exits->branch1;
@@ -136,7 +136,7 @@ void recordSwitchExits(Game& game, int n, std::uint8_t code) {
     game.files.writeFileLine(exitFileNo, float(exits->branch2));
 }
 
-void loadSwitchFiles(Game& game) {
+void loadSwitchFiles(LayoutContext& game) {
     Layout& layout = game.layout;
     openGridFile(game);
     // A corrupt grid file is refused whole, before any of it reaches switchGrid.
@@ -176,7 +176,7 @@ void loadSwitchFiles(Game& game) {
     game.files.closeFile(exitFileNo);
 }
 
-void readRouteFactor(Game& game) {
+void readRouteFactor(LayoutContext& game) {
     game.files.openFile(game.layout.layoutName + ".RT", FileMode::input, routeFileNo);
     std::string line;
     try {

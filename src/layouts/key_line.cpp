@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game.h"
+#include "layouts/layout_context.h"
 
 namespace zimbrook {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 constexpr int keyLineRow = 25;
 constexpr std::size_t keyLineWidth = 79;
 
-void writeKeyLine(Game& game, std::string_view text) {
+void writeKeyLine(LayoutContext& game, std::string_view text) {
     Console& console = game.console;
     const int row = console.row(), col = console.col();
     const int fg = console.foreground(), bg = console.background();
@@ -49,11 +49,11 @@ std::string_view keyLineText(KeyLine line) {
     return {};
 }
 
-void showKeyLine(Game& game, KeyLine line) {
+void showKeyLine(LayoutContext& game, KeyLine line) {
     writeKeyLine(game, keyLineText(line));
 }
 
-void hideKeyLine(Game& game) {
+void hideKeyLine(LayoutContext& game) {
     writeKeyLine(game, {});
 }
 

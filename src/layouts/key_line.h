@@ -6,7 +6,7 @@
 
 namespace zimbrook {
 
-struct Game;
+struct LayoutContext;
 
 enum class KeyLine {
     play,         // the play keys
@@ -20,8 +20,8 @@ std::string_view keyLineText(KeyLine line);
 
 // Writes the legend on row 25 in the normal colours; the print position and the colours are
 // left as they were.
-void showKeyLine(Game& game, KeyLine line);
+void showKeyLine(LayoutContext& game, KeyLine line);
 // Blanks row 25 in the normal colours, likewise leaving the position and colours.
-void hideKeyLine(Game& game);
+void hideKeyLine(LayoutContext& game);
 
 }  // namespace zimbrook

@@ -31,23 +31,25 @@ struct Layout {
     }
     // The code at a cell; callers keep (r, c) on the layout.
     std::uint8_t code(int r, int c) const {
-        return static_cast<std::uint8_t>(layoutRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)]);
+        return static_cast<std::uint8_t>(
+            layoutRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)]);
     }
     void setCode(int r, int c, std::uint8_t value) {
-        layoutRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)] = static_cast<char>(value);
+        layoutRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)] =
+            static_cast<char>(value);
     }
     int switchNumber(int r, int c) const {
         return switchGrid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
     }
     // An exit of switch n; a number outside 0-200 (from a corrupt file) raises error 9.
     int switchExit(int branch, int n) const {
-        if (branch < 1 || branch > 2 || n < 0 || n > maxSwitches) throw GameError(err::subscriptOutOfRange);
+        if (branch < 1 || branch > 2 || n < 0 || n > maxSwitches)
+            throw GameError(err::subscriptOutOfRange);
         return switchTable[static_cast<std::size_t>(branch)][static_cast<std::size_t>(n)];
     }
 };
 
 struct EditorState {
-    int rowWidth = 79;
     int nextSwitchNumber = 1;
     int cursorRow = 1;
     int cursorCol = 9;

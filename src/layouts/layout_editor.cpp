@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game.h"
+#include "layouts/layout_context.h"
 #include "layouts/cells.h"
 #include "layouts/charting.h"
 #include "layouts/key_line.h"
@@ -41,7 +41,7 @@ bool isEditorScanCode(std::uint8_t code) {
 
 // Every plain key marks the layout changed, even one the editor then ignores; extended keys
 // never do, so cursor moves and Del alone leave the layout file as it was.
-EditorKey readEditorKey(Game& game) {
+EditorKey readEditorKey(LayoutContext& game) {
     for (;;) {
         std::string k = game.console.pollKey();
         if (k.empty()) k = game.console.waitForKey();
@@ -54,11 +54,11 @@ EditorKey readEditorKey(Game& game) {
     }
 }
 
-void writeRow(Game& game, int r, const std::string& codes) {
+void writeRow(LayoutContext& game, int r, const std::string& codes) {
     game.console.printAt(r, 1, codes);
 }
 
-void deleteAtCursor(Game& game) {
+void deleteAtCursor(LayoutContext& game) {
     EditorState& ed = game.editor;
     const std::string s = readScreenRow(game, ed.cursorRow);
     const auto col = static_cast<std::size_t>(ed.cursorCol);
@@ -66,7 +66,7 @@ void deleteAtCursor(Game& game) {
     writeRow(game, ed.cursorRow, ed.rowBuffer);
 }
 
-void deleteToLeft(Game& game) {
+void deleteToLeft(LayoutContext& game) {
     EditorState& ed = game.editor;
     const bool allowed = ed.cursorRow == 1 ? ed.cursorCol > 9 : ed.cursorCol > 1;
     if (!allowed) return;
@@ -77,13 +77,13 @@ void deleteToLeft(Game& game) {
     writeRow(game, ed.cursorRow, ed.rowBuffer);
 }
 
-void placeCode(Game& game, std::uint8_t code) {
+void placeCode(LayoutContext& game, std::uint8_t code) {
     EditorState& ed = game.editor;
     game.console.printAt(ed.cursorRow, ed.cursorCol, static_cast<char>(code));
     if (ed.cursorCol < layoutColCount) ++ed.cursorCol;
 }
 
-void redrawAsLoaded(Game& game) {
+void redrawAsLoaded(LayoutContext& game) {
     game.console.clearScreen();
     showKeyLine(game, KeyLine::editorBlank);
     game.console.waitForKey();
@@ -93,13 +93,13 @@ void redrawAsLoaded(Game& game) {
     showKeyLine(game, KeyLine::editor);
 }
 
-void leaveWith(Game& game, int row, int col, const char* text) {
+void leaveWith(LayoutContext& game, int row, int col, const char* text) {
     game.console.clearScreen();
     game.console.printAt(row, col, text);
 }
 
 // F10: true when the editor is done; false when charting refused and editing goes on.
-bool finish(Game& game) {
+bool finish(LayoutContext& game) {
     if (game.layout.layoutChanged == 0) {
         loadSwitchFiles(game);
     } else {
@@ -117,7 +117,7 @@ bool finish(Game& game) {
 }
 
 // Acts on a plain key; true when the editor is done.
-bool plainKey(Game& game, char key, const std::function<void()>& refreshScore) {
+bool plainKey(LayoutContext& game, char key, const std::function<void()>& refreshScore) {
     EditorState& ed = game.editor;
     switch (key) {
         case keys::backspace:
@@ -143,7 +143,7 @@ bool plainKey(Game& game, char key, const std::function<void()>& refreshScore) {
 }
 
 // Acts on an extended key; true when the editor is done.
-bool extendedKey(Game& game, std::uint8_t scanCode) {
+bool extendedKey(LayoutContext& game, std::uint8_t scanCode) {
     EditorState& ed = game.editor;
     switch (scanCode) {
         case keys::up:
@@ -172,7 +172,7 @@ bool extendedKey(Game& game, std::uint8_t scanCode) {
     return false;
 }
 
-void editLoop(Game& game, const std::function<void()>& refreshScore) {
+void editLoop(LayoutContext& game, const std::function<void()>& refreshScore) {
     EditorState& ed = game.editor;
     // A refused charting's message must stay in view until the next key is pressed.
     bool holdMessage = false;
@@ -195,12 +195,8 @@ void editLoop(Game& game, const std::function<void()>& refreshScore) {
 
 }  // namespace
 
-void layoutEditor(Game& game, const std::function<void()>& refreshScore) {
-    chooseTrackFile(game);
-    if (game.shell.chooserQuit == 1) {
-        game.shell.chooserQuit = 0;
-        return;
-    }
+void layoutEditor(LayoutContext& game, const std::function<void()>& refreshScore) {
+    if (!chooseTrackFile(game)) return;
     openLayoutFile(game);
     loadLayoutRows(game);
     game.normalColours();
@@ -213,18 +209,18 @@ void layoutEditor(Game& game, const std::function<void()>& refreshScore) {
     game.layout.layoutChanged = 0;
 }
 
-std::string readScreenRow(Game& game, int r) {
+std::string readScreenRow(LayoutContext& game, int r) {
     std::string row;
     row.reserve(layoutColCount);
     for (int c = 1; c <= layoutColCount; ++c) row += static_cast<char>(game.console.charAt(r, c));
     return row;
 }
 
-void saveStatusRow(Game& game) {
+void saveStatusRow(LayoutContext& game) {
     game.editor.statusRowBackup = readScreenRow(game, 23);
 }
 
-char abandonPrompt(Game& game, const std::function<void()>& refreshScore) {
+char abandonPrompt(LayoutContext& game, const std::function<void()>& refreshScore) {
     saveStatusRow(game);
     game.highlightColours();
     game.console.printAt(23, 29, " Abandon This Session?  Y or N ");
@@ -237,7 +233,6 @@ char abandonPrompt(Game& game, const std::function<void()>& refreshScore) {
         answer = game.console.waitKey(1);
         for (char& ch : answer) ch = upperCase(ch);
     } while (answer != "Y" && answer != "N");
-    game.shell.abandonAnswer = answer;
     if (answer == "Y") {
         game.normalColours();
         game.console.clearScreen();
@@ -246,7 +241,7 @@ char abandonPrompt(Game& game, const std::function<void()>& refreshScore) {
     return answer.front();
 }
 
-void restoreStatusRow(Game& game) {
+void restoreStatusRow(LayoutContext& game) {
     game.editor.promptPending = 0;
     game.console.printAt(23, 1, game.editor.statusRowBackup);
 }

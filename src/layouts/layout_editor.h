@@ -5,20 +5,20 @@
 #include <string>
 
 namespace zimbrook {
-struct Game;
+struct LayoutContext;
 
 // Menu choice S: chooser, load, edit until F10 or Esc Y. refreshScore is called while the
 // abandon question waits (it shows the score once a game has been played).
-void layoutEditor(Game& game, const std::function<void()>& refreshScore);
+void layoutEditor(LayoutContext& game, const std::function<void()>& refreshScore);
 // The 79 codes shown on screen row r, columns 1-79.
-std::string readScreenRow(Game& game, int r);
+std::string readScreenRow(LayoutContext& game, int r);
 // Saves screen row 23 into editor.statusRowBackup.
-void saveStatusRow(Game& game);
+void saveStatusRow(LayoutContext& game);
 // " Abandon This Session?  Y or N " on row 23; returns 'Y' or 'N'. Calls refreshScore when
 // shown and after every key that is no answer. Y clears the screen, prompt and all; after N
 // the prompt stays until restoreStatusRow.
-char abandonPrompt(Game& game, const std::function<void()>& refreshScore);
+char abandonPrompt(LayoutContext& game, const std::function<void()>& refreshScore);
 // Puts the row 23 saved under a prompt back, in the current colours; the prompt is gone.
-void restoreStatusRow(Game& game);
+void restoreStatusRow(LayoutContext& game);
 
 }  // namespace zimbrook

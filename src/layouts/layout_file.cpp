@@ -1,10 +1,11 @@
 // The layout file (.TRK): opening, loading and saving its rows, drawing them, and the chooser.
 #include "layouts/layout_file.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "game.h"
+#include "layouts/layout_context.h"
 
 namespace zimbrook {
 namespace {
@@ -34,7 +35,7 @@ bool isQuitText(const std::string& text) {
 
 }  // namespace
 
-void openLayoutFile(Game& game) {
+void openLayoutFile(LayoutContext& game) {
     // A load leaves nothing open, but a trapped error may have; reopening must not fail on it.
     game.files.closeFile(layoutFileNo);
     game.files.openFile(game.layout.layoutName + ".TRK", FileMode::random, layoutFileNo,
@@ -42,7 +43,7 @@ void openLayoutFile(Game& game) {
     game.files.setFields(layoutFileNo, {layoutColCount});
 }
 
-void loadLayoutRows(Game& game) {
+void loadLayoutRows(LayoutContext& game) {
     if (!game.files.isOpen(layoutFileNo)) openLayoutFile(game);
     for (int r = 1; r <= layoutRowCount; ++r) {
         game.files.getRecord(layoutFileNo, r);
@@ -61,7 +62,7 @@ void loadLayoutRows(Game& game) {
     game.files.closeFile(layoutFileNo);
 }
 
-void saveLayout(Game& game) {
+void saveLayout(LayoutContext& game) {
     for (int r = 1; r <= layoutRowCount; ++r) {
         game.files.setField(layoutFileNo, 0, game.layout.layoutRows[static_cast<std::size_t>(r)]);
         game.files.putRecord(layoutFileNo, r);
@@ -69,7 +70,7 @@ void saveLayout(Game& game) {
     game.files.closeFile(layoutFileNo);
 }
 
-void drawLayout(Game& game) {
+void drawLayout(LayoutContext& game) {
     Console& console = game.console;
     console.clearScreen();
     console.hideCursor();
@@ -79,19 +80,18 @@ void drawLayout(Game& game) {
     }
 }
 
-void chooseTrackFile(Game& game) {
+std::optional<std::string> chooseTrackFile(LayoutContext& game, bool lastNotFound) {
     Console& console = game.console;
     console.clearScreen();
     game.console.printAt(2, 15, "Your Track Files Are:");
     console.locate(4, 1);
     game.files.listFiles(console, "*.TRK");
 
-    if (game.shell.fileStatus == 2) {
+    if (lastNotFound) {
         game.highlightColours();
         game.console.printAt(15, 10, " THAT FILE NOT FOUND ");
         game.normalColours();
     }
-    game.shell.fileStatus = 0;
     game.console.printAt(16, 10, "Type The Track File To Load Or  Q  To Quit");
 
     for (;;) {
@@ -101,25 +101,22 @@ void chooseTrackFile(Game& game) {
         const std::string text = console.readLine();
         game.layout.layoutName = text;
         game.console.printAt(15, 10, std::string(25, ' '));
-        if (isQuitText(text)) {
-            game.shell.chooserQuit = 1;
-            return;
-        }
+        if (isQuitText(text)) return std::nullopt;
         const char* problem = nameProblem(text);
-        if (problem == nullptr) break;
+        if (problem == nullptr) return text;
         game.console.printAt(17, 10, problem);
     }
-    game.shell.chooserQuit = 0;
 }
 
-void layoutExists(Game& game) {
+bool layoutExists(LayoutContext& game) {
     try {
         game.files.closeFile(1);
         game.files.openFile(game.layout.layoutName + ".TRK", FileMode::input, 1);
         game.files.closeFile(1);
+        return true;
     } catch (const GameError&) {
         game.files.closeFile(1);
-        game.shell.fileStatus = 2;
+        return false;
     }
 }
 

@@ -40,14 +40,9 @@ bool isOffTheLayout(const Movers& movers, int mover) {
 }  // namespace
 
 void startPlay(Game& game) {
-    for (;;) {
-        chooseTrackFile(game);
-        if (game.shell.chooserQuit == 1) {
-            game.shell.chooserQuit = 0;
-            return;
-        }
-        layoutExists(game);
-        if (game.shell.fileStatus != 2) break;
+    for (bool notFound = false;; notFound = true) {
+        if (!chooseTrackFile(game, notFound)) return;
+        if (layoutExists(game)) break;
     }
     readRouteFactor(game);
     openLayoutFile(game);

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "game.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "roster/roster_context.h"
 #include "roster/train_files.h"
 
 namespace zimbrook {
@@ -34,7 +34,7 @@ std::string readField(Console& console, int row, int col, std::string_view field
     return console.readLine();
 }
 
-void warn(Game& game, int row, int col, std::string_view text) {
+void warn(RosterContext& game, int row, int col, std::string_view text) {
     game.highlightColours();
     game.console.printAt(row, col, text);
     game.normalColours();
@@ -61,14 +61,14 @@ const std::string nameField = std::string(8, fieldChar) + "     ";
 const std::string carsField = std::string(maxCars, fieldChar) + "     ";
 const std::string blanks50(50, ' ');
 
-void showCurrentTrain(Game& game, std::string_view label) {
+void showCurrentTrain(RosterContext& game, std::string_view label) {
     game.console.printAt(16, 5, blanks50);
     game.console.printAt(16, 5, std::string(label) + game.carEditor.editedConsist);
 }
 
 // Asks for the cars until an acceptable entry (at most seven) is made. Returns false when
 // the entry is empty and there is nothing to fall back on.
-bool askCars(Game& game, std::string_view label, const std::string* fallback) {
+bool askCars(RosterContext& game, std::string_view label, const std::string* fallback) {
     auto& ed = game.carEditor;
     for (;;) {
         ed.editedConsist = readField(game.console, 17, 5, carsField);
@@ -83,7 +83,7 @@ bool askCars(Game& game, std::string_view label, const std::string* fallback) {
     }
 }
 
-void editExistingTrain(Game& game) {
+void editExistingTrain(RosterContext& game) {
     auto& ed = game.carEditor;
     const std::string stored = ed.carFileLine;
     ed.editedConsist = stored;
@@ -93,7 +93,7 @@ void editExistingTrain(Game& game) {
     if (askCars(game, label, &stored)) writeTrainFile(game, ed.enteredTrainName, ed.editedConsist);
 }
 
-void createNewTrain(Game& game) {
+void createNewTrain(RosterContext& game) {
     auto& ed = game.carEditor;
     ed.editedConsist.clear();
     game.console.printAt(
@@ -102,7 +102,7 @@ void createNewTrain(Game& game) {
         writeTrainFile(game, ed.enteredTrainName, ed.editedConsist);
 }
 
-void showTrainList(Game& game) {
+void showTrainList(RosterContext& game) {
     game.console.hideCursor();
     game.console.printAt(5, 25, "Your Trains Are:");
     game.console.locate(7, 1);
@@ -112,7 +112,7 @@ void showTrainList(Game& game) {
 constexpr std::array<std::string_view, 4> slotLabels{
     "", "First Train Is:   ", "Second Train Is:  ", "Third Train Is:   "};
 
-void drawSlotLabel(Game& game, int slot, bool highlighted) {
+void drawSlotLabel(RosterContext& game, int slot, bool highlighted) {
     const int row = 18 + slot;
     game.console.printAt(row, 15, std::string(27, ' '));
     if (highlighted) game.highlightColours();
@@ -122,7 +122,7 @@ void drawSlotLabel(Game& game, int slot, bool highlighted) {
     game.normalColours();
 }
 
-void drawSlot(Game& game, int slot, bool highlighted) {
+void drawSlot(RosterContext& game, int slot, bool highlighted) {
     drawSlotLabel(game, slot, highlighted);
     game.console.printAt(18 + slot, 44, std::string(8, ' '));
     game.trainColours(slot);
@@ -131,12 +131,9 @@ void drawSlot(Game& game, int slot, bool highlighted) {
 }
 
 // Asks slots from the resume slot on; ends at the first answer that is not a plain load.
-void askSlots(Game& game) {
+FileStatus askSlots(RosterContext& game) {
     auto& ed = game.carEditor;
-    auto& status = game.shell.fileStatus;
     for (int slot = ed.selectResumeSlot + 1; slot <= 3; ++slot) {
-        ed.selectSlot = slot;
-        status = 0;
         game.console.printAt(14, 15, "Q  When Done");
         game.console.printAt(15, 15, "Type The Name (Without '.CAR') Of Train No. ");
         game.console.printNumber(static_cast<float>(slot));
@@ -144,21 +141,22 @@ void askSlots(Game& game) {
         ed.enteredTrainName = readField(game.console, 17, 15, std::string(8, fieldChar));
         game.console.printAt(16, 15, std::string(40, ' '));
         const bool emptyEntry = ed.enteredTrainName.empty();
-        readTrainFile(game, ed.enteredTrainName, slot);
+        FileStatus status = readTrainFile(game, ed.enteredTrainName, slot);
         auto& name = game.roster.trainName[static_cast<std::size_t>(slot)];
-        if (name.empty() && emptyEntry) status = 3;
-        if (status > 0) {
+        if (name.empty() && emptyEntry) status = FileStatus::nameLeftEmpty;
+        if (status != FileStatus::found) {
             ed.selectResumeSlot = slot - 1;
-            return;
+            return status;
         }
         if (!emptyEntry) name = ed.enteredTrainName;
         drawSlot(game, slot, false);
     }
+    return FileStatus::found;
 }
 
 }  // namespace
 
-void carEditorMenu(Game& game) {
+void carEditorMenu(RosterContext& game) {
     auto& console = game.console;
     for (;;) {
         game.normalColours();
@@ -188,12 +186,11 @@ void carEditorMenu(Game& game) {
     }
 }
 
-void trainEditScreen(Game& game) {
+void trainEditScreen(RosterContext& game) {
     auto& console = game.console;
     auto& ed = game.carEditor;
     for (;;) {
         console.clearScreen();
-        game.shell.fileStatus = 0;
         showTrainList(game);
         console.printAt(14, 5, "Press  Q  To Quit When Done");
         console.printAt(15, 5, "Type The Name (Without '.CAR') Of An Old OR New Train  ");
@@ -203,40 +200,36 @@ void trainEditScreen(Game& game) {
             if (!unacceptableName(ed.enteredTrainName)) break;
             warn(game, 16, 35, " NOT ACCEPTABLE ");
         }
-        readTrainFile(game, ed.enteredTrainName);
-        if (game.shell.fileStatus == 1) return;
+        const FileStatus status = readTrainFile(game, ed.enteredTrainName);
+        if (status == FileStatus::quit) return;
         console.printAt(16, 34, std::string(20, ' '));
-        if (game.shell.fileStatus == 0)
+        if (status == FileStatus::found)
             editExistingTrain(game);
         else
             createNewTrain(game);
     }
 }
 
-void trainSelectScreen(Game& game) {
+void trainSelectScreen(RosterContext& game) {
     auto& ed = game.carEditor;
-    auto& status = game.shell.fileStatus;
     for (;;) {
         game.normalColours();
         showTrainList(game);
         for (int slot = 1; slot <= 3; ++slot) drawSlot(game, slot, slot == ed.selectResumeSlot + 1);
-        askSlots(game);
-        switch (status) {
-            case 1:
+        switch (askSlots(game)) {
+            case FileStatus::quit:
                 ed.selectResumeSlot = 0;
-                status = 0;
                 return;
-            case 2:
+            case FileStatus::notFound:
                 warn(game, 16, 15, "*** THAT TRAIN NOT FOUND ON THE DISK ***");
                 break;
-            case 3:
+            case FileStatus::nameLeftEmpty:
                 warn(game, 16, 15, "*** MUST ENTER VALID NAME ***");
                 break;
-            default:
+            case FileStatus::found:
                 ed.selectResumeSlot = 0;
                 break;
         }
-        status = 0;
     }
 }
 

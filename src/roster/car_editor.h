@@ -2,10 +2,10 @@
 #pragma once
 
 namespace zimbrook {
-struct Game;
+struct RosterContext;
 
-void carEditorMenu(Game& game);
-void trainEditScreen(Game& game);
-void trainSelectScreen(Game& game);
+void carEditorMenu(RosterContext& game);
+void trainEditScreen(RosterContext& game);
+void trainSelectScreen(RosterContext& game);
 
 }  // namespace zimbrook

@@ -23,7 +23,6 @@ struct CarEditorState {
     std::string enteredTrainName;
     std::string editedConsist;
     std::string carFileLine;
-    int selectSlot = 1;
     int selectResumeSlot = 0;
 };
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
-#include "game.h"
 #include "platform/files.h"
 #include "platform/game_error.h"
+#include "roster/roster_context.h"
 
 namespace zimbrook {
 
@@ -48,7 +48,7 @@ void storeCars(Roster& roster, int t, std::string_view line) {
 
 }  // namespace
 
-void loadDefaultTrains(Game& game) {
+void loadDefaultTrains(RosterContext& game) {
     for (int t = 1; t <= 3; ++t) {
         const auto& train = defaultTrains[static_cast<std::size_t>(t)];
         game.files.openFile(train.file, FileMode::input, startUpFile);
@@ -64,21 +64,15 @@ void loadDefaultTrains(Game& game) {
     }
 }
 
-void readTrainFile(Game& game, std::string& name, int slot) {
+FileStatus readTrainFile(RosterContext& game, std::string& name, int slot) {
     upperCase(name);
-    if (name == "Q") {
-        game.shell.fileStatus = 1;
-        return;
-    }
-    if (name.empty()) return;
+    if (name == "Q") return FileStatus::quit;
+    if (name.empty()) return FileStatus::found;
 
     const std::string fileName = name + ".CAR";
     // A name the file services would refuse (a path, a drive, a wildcard) is simply not a
     // train on the disk; nothing outside the play directory is ever opened.
-    if (!isPlainDosName(fileName)) {
-        game.shell.fileStatus = 2;
-        return;
-    }
+    if (!isPlainDosName(fileName)) return FileStatus::notFound;
     try {
         game.files.closeFile(lookupFile);
         game.files.openFile(fileName, FileMode::input, lookupFile);
@@ -86,13 +80,13 @@ void readTrainFile(Game& game, std::string& name, int slot) {
         game.files.closeFile(lookupFile);
     } catch (const GameError&) {
         game.files.closeFile(lookupFile);
-        game.shell.fileStatus = 2;
-        return;
+        return FileStatus::notFound;
     }
-    if (slot < 1 || slot > 3) return;
+    if (slot < 1 || slot > 3) return FileStatus::found;
 
     storeCars(game.roster, slot, game.carEditor.carFileLine);
     rebuildConsists(game.roster);
+    return FileStatus::found;
 }
 
 void rebuildConsists(Roster& roster) {
@@ -106,7 +100,7 @@ void rebuildConsists(Roster& roster) {
     roster.trainCarCount[4] = 0;
 }
 
-void writeTrainFile(Game& game, const std::string& name, const std::string& cars) {
+void writeTrainFile(RosterContext& game, const std::string& name, const std::string& cars) {
     game.files.openFile(name + ".CAR", FileMode::output, writeFile);
     game.files.writeFileLine(writeFile, cars);
     game.files.closeFile(writeFile);

@@ -4,17 +4,20 @@
 #include <string>
 
 namespace zimbrook {
-struct Game;
+struct RosterContext;
 struct Roster;
 
 // Loads KORVAA.CAR, KORVAB.CAR, KORVAC.CAR into slots 1-3 (file 1) under the general trap.
-void loadDefaultTrains(Game& game);
-// Looks up name + ".CAR" (name upper-cased in place) and, when slot is 1-3, loads it there.
-// Sets shell.fileStatus (1 for "Q", 2 not found or unreadable) and carEditor.carFileLine.
-void readTrainFile(Game& game, std::string& name, int slot = 0);
+void loadDefaultTrains(RosterContext& game);
+// What a lookup of a train file found.
+enum class FileStatus { found, quit, notFound, nameLeftEmpty };
+
+// Looks up name + ".CAR" (name upper-cased in place) and, when slot is 1-3, loads it there;
+// the line read is left in carEditor.carFileLine. "Q" is quit; an empty name looks nothing up.
+FileStatus readTrainFile(RosterContext& game, std::string& name, int slot = 0);
 // Recomputes trainConsist and trainCarCount from trainCars.
 void rebuildConsists(Roster& roster);
 // Creates or replaces name + ".CAR" (file 5) holding cars as its one line.
-void writeTrainFile(Game& game, const std::string& name, const std::string& cars);
+void writeTrainFile(RosterContext& game, const std::string& name, const std::string& cars);
 
 }  // namespace zimbrook

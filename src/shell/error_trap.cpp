@@ -41,7 +41,6 @@ void report(Game& game, int number) {
 // Each stage is guarded on its own: an error raised inside the trap must not send it round
 // again, so the trap always ends and the caller goes on to redraw the menu.
 void errorTrap(Game& game, int number) {
-    game.shell.errorNumber = number;
     // What the failed operation had half written is dropped, and its file numbers are free:
     // otherwise the next open of the same number would fail with error 55 for good.
     game.files.abandonAll();

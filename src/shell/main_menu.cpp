@@ -23,9 +23,6 @@ void drawMenu(Game& game) {
     Console& console = game.console;
     Settings& s = game.settings;
     deriveColours(game);
-    game.shell.abandonAnswer.clear();
-    game.shell.editorLastCommand.clear();
-    game.shell.lastKey.clear();
     game.normalColours();
     console.clearScreen();
     try {
@@ -56,11 +53,9 @@ Choice takeChoice(Game& game) {
     Console& console = game.console;
     console.locate(14, 15);
     console.showCursor(CursorShape::block);
-    game.shell.lastKey = "Z";
     const std::string k = console.waitKey(1);
     const char c =
         static_cast<char>(std::toupper(static_cast<unsigned char>(k.empty() ? '\0' : k[0])));
-    game.shell.lastKey = std::string(1, c);
 
     switch (c) {
         case escapeCode:
@@ -80,11 +75,8 @@ Choice takeChoice(Game& game) {
             return Choice::redraw;
         case 'P':
             startPlay(game);
-            game.shell.fileStatus = 0;
-            game.shell.lastKey = "Z";
             return Choice::redraw;
         default:
-            game.shell.lastKey = "Z";
             return Choice::none;
     }
 }

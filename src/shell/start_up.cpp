@@ -12,7 +12,6 @@ namespace {
 // The layout editor's and the trains' values before the first visit to either.
 void setEditorAndTrainStartValues(Game& game) {
     EditorState& e = game.editor;
-    e.rowWidth = 79;
     e.nextSwitchNumber = 1;
     e.cursorRow = 1;
     e.cursorCol = 9;

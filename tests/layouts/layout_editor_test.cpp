@@ -325,7 +325,6 @@ TEST_F(Editor, AbandonQuestionThenNoPutsRow23Back) {
     EXPECT_EQ(readScreenRow(g.game, 23), fixtureRow(23));
     EXPECT_EQ(g.console.cellAt(23, 29).fg, g.game.settings.trackColour);
     EXPECT_EQ(shown, 2) << "shown, then after the key that was no answer";
-    EXPECT_EQ(g.game.shell.abandonAnswer, "N");
     EXPECT_EQ(g.game.editor.promptPending, 0);
 }
 
@@ -336,13 +335,10 @@ TEST_F(Editor, AbandonWithYesWritesNothing) {
     EXPECT_FALSE(t.dir.exists("T.RT"));
     EXPECT_EQ(t.dir.read("T.SW2"), "");
     EXPECT_EQ(t.game.layout.layoutChanged, 0);
-    EXPECT_EQ(t.game.shell.abandonAnswer, "Y");
 }
 
 TEST_F(Editor, ChooserQuitAndNewLayouts) {
-    t.game.shell.chooserQuit = 0;
     EXPECT_TRUE(edit("", "Q"));
-    EXPECT_EQ(t.game.shell.chooserQuit, 0);
     EXPECT_FALSE(t.dir.exists("Q.TRK"));
 
     // A new name: the empty file is created at once and stays when the editing is abandoned.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
@@ -148,16 +149,17 @@ class Chooser : public ::testing::Test {
   protected:
     void SetUp() override { t.dir.write("KORVA.TRK", ""); }
     // Runs the chooser on typed text; false when it was still waiting when the keys ran out.
-    bool choose(const std::string& typed) {
+    bool choose(const std::string& typed, bool lastNotFound = false) {
         t.display.type(typed);
         try {
-            chooseTrackFile(t.game);
+            chosen = chooseTrackFile(t.game, lastNotFound);
             return true;
         } catch (const ScriptEnded&) {
             return false;
         }
     }
     TestGame t;
+    std::optional<std::string> chosen;
 };
 
 TEST_F(Chooser, ScreenTexts) {
@@ -203,18 +205,19 @@ TEST_F(Chooser, NamesAndChecks) {
     for (const Case& c : cases) {
         TestGame g;
         g.dir.write("KORVA.TRK", "");
-        g.game.shell.chooserQuit = 7;
         g.display.type(std::string(c.typed) + "\r");
         bool returned = true;
+        std::optional<std::string> chosen;
         try {
-            chooseTrackFile(g.game);
+            chosen = chooseTrackFile(g.game);
         } catch (const ScriptEnded&) {
             returned = false;
         }
         EXPECT_EQ(returned, c.quit >= 0) << c.typed;
         EXPECT_EQ(g.game.layout.layoutName, c.typed) << c.typed;
         if (c.quit >= 0) {
-            EXPECT_EQ(g.game.shell.chooserQuit, c.quit) << c.typed;
+            EXPECT_EQ(chosen.has_value(), c.quit == 0) << c.typed;
+            if (chosen) EXPECT_EQ(*chosen, c.typed);
         }
         const std::string message = c.message;
         EXPECT_EQ(g.row(17, 10, 9 + static_cast<int>(message.size()) + 1), message + " ")
@@ -229,24 +232,21 @@ TEST_F(Chooser, MessagesStayAndShorterOnesOverwriteOnlyTheirColumns) {
     EXPECT_TRUE(choose("A B.C\rA:B\rGOOD\r"));
     EXPECT_EQ(t.row(17, 10, 27), "*** NO COLONS ****");
     EXPECT_EQ(t.game.layout.layoutName, "GOOD");
-    EXPECT_EQ(t.game.shell.chooserQuit, 0);
+    EXPECT_EQ(chosen, "GOOD");
 }
 
 TEST_F(Chooser, NotFoundNoticeShowsUntilANameIsTyped) {
-    t.game.shell.fileStatus = 2;
-    EXPECT_FALSE(choose(""));
+    EXPECT_FALSE(choose("", true));
     EXPECT_EQ(t.row(15, 10, 30), " THAT FILE NOT FOUND ");
     const Cell& cell = t.console.cellAt(15, 10);
     EXPECT_EQ(cell.fg, t.game.settings.highlightForeground);
     EXPECT_EQ(cell.bg, t.game.settings.highlightBackground & 7);
     EXPECT_EQ(t.console.cellAt(16, 10).fg, t.game.settings.trackColour);
-    EXPECT_EQ(t.game.shell.fileStatus, 0);
 
     TestGame g;
     g.dir.write("KORVA.TRK", "");
-    g.game.shell.fileStatus = 2;
     g.display.type("X.Y\r");
-    EXPECT_THROW(chooseTrackFile(g.game), ScriptEnded);
+    EXPECT_THROW(chooseTrackFile(g.game, true), ScriptEnded);
     EXPECT_EQ(g.row(15, 10, 34), std::string(25, ' '));
 }
 

@@ -312,7 +312,8 @@ TEST(StartPlay, ChooserQuitReturnsAtOnce) {
     t.dir.write("TINY.TRK", std::string(23 * 79, '\xCD'));
     t.display.type("Q\r");
     startPlay(t.game);
-    EXPECT_EQ(t.game.shell.chooserQuit, 0);
+    EXPECT_EQ(t.display.pendingKeys(), 0u);
+    EXPECT_EQ(t.row(16, 10, 51), "Type The Track File To Load Or  Q  To Quit");
 }
 
 TEST(StartPlay, MissingLayoutBringsTheChooserBackAndPlayNeverCreatesOne) {

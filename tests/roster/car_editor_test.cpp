@@ -232,7 +232,6 @@ TEST(TrainSelectScreen, Outcomes) {
             EXPECT_TRUE(t.highlighted(16, 15));
         }
         EXPECT_EQ(t.game.carEditor.selectResumeSlot, c.resume);
-        EXPECT_EQ(t.game.shell.fileStatus, 0);
     }
 }
 

@@ -99,24 +99,24 @@ struct LookupCase {
     const char* label;
     std::optional<std::string> fileBytes;  // TESTCAR.CAR; nullopt: absent
     std::string typed;
-    int status;
+    FileStatus status;
     std::string slotAfter;  // slot 2 held "ABCDEF" before
 };
 
 TEST(ReadTrainFile, LookupOutcomesIntoSlotTwo) {
     const LookupCase cases[] = {
-        {"three cars", "ABC\r\n", "testcar", 0, "ABC"},
-        {"two cars replace six", "XY\r\n", "TestCar", 0, "XY"},
-        {"empty first line", "\r\n", "testcar", 0, ""},
-        {"first line without line end", "PQ", "testcar", 0, "PQ"},
-        {"only the first line counts", "DE\r\nFGHIJ\r\n", "testcar", 0, "DE"},
-        {"zero bytes is not found", "", "testcar", 2, "ABCDEF"},
-        {"missing file", std::nullopt, "testcar", 2, "ABCDEF"},
-        {"Q quits", "ABC\r\n", "q", 1, "ABCDEF"},
-        {"path separator", "ABC\r\n", "../testcar", 2, "ABCDEF"},
-        {"drive colon", "ABC\r\n", "C:TESTCAR", 2, "ABCDEF"},
-        {"wildcard", "ABC\r\n", "TEST*", 2, "ABCDEF"},
-        {"nine characters", "ABC\r\n", "TESTCARXY", 2, "ABCDEF"},
+        {"three cars", "ABC\r\n", "testcar", FileStatus::found, "ABC"},
+        {"two cars replace six", "XY\r\n", "TestCar", FileStatus::found, "XY"},
+        {"empty first line", "\r\n", "testcar", FileStatus::found, ""},
+        {"first line without line end", "PQ", "testcar", FileStatus::found, "PQ"},
+        {"only the first line counts", "DE\r\nFGHIJ\r\n", "testcar", FileStatus::found, "DE"},
+        {"zero bytes is not found", "", "testcar", FileStatus::notFound, "ABCDEF"},
+        {"missing file", std::nullopt, "testcar", FileStatus::notFound, "ABCDEF"},
+        {"Q quits", "ABC\r\n", "q", FileStatus::quit, "ABCDEF"},
+        {"path separator", "ABC\r\n", "../testcar", FileStatus::notFound, "ABCDEF"},
+        {"drive colon", "ABC\r\n", "C:TESTCAR", FileStatus::notFound, "ABCDEF"},
+        {"wildcard", "ABC\r\n", "TEST*", FileStatus::notFound, "ABCDEF"},
+        {"nine characters", "ABC\r\n", "TESTCARXY", FileStatus::notFound, "ABCDEF"},
     };
     for (const LookupCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -124,8 +124,7 @@ TEST(ReadTrainFile, LookupOutcomesIntoSlotTwo) {
         if (c.fileBytes) t.dir.write("TESTCAR.CAR", *c.fileBytes);
         fillSlot(t.game.roster, 2, "ABCDEF");
         std::string name = c.typed;
-        readTrainFile(t.game, name, 2);
-        EXPECT_EQ(t.game.shell.fileStatus, c.status);
+        EXPECT_EQ(readTrainFile(t.game, name, 2), c.status);
         const Roster& r = t.game.roster;
         EXPECT_EQ(r.trainConsist[2], c.slotAfter);
         EXPECT_EQ(r.trainCarCount[2], static_cast<int>(c.slotAfter.size()));
@@ -139,13 +138,11 @@ TEST(ReadTrainFile, LookupOutcomesIntoSlotTwo) {
     }
 }
 
-TEST(ReadTrainFile, EmptyNameLeavesStatusAsTheCallerSetIt) {
+TEST(ReadTrainFile, EmptyNameLooksNothingUpAndKeepsTheSlot) {
     TestGame t;
     fillSlot(t.game.roster, 1, "AB");
     std::string name;
-    t.game.shell.fileStatus = 0;
-    readTrainFile(t.game, name, 1);
-    EXPECT_EQ(t.game.shell.fileStatus, 0);
+    EXPECT_EQ(readTrainFile(t.game, name, 1), FileStatus::found);
     EXPECT_EQ(t.game.roster.trainConsist[1], "AB");
 }
 
@@ -155,8 +152,7 @@ TEST(ReadTrainFile, NameOutsideThePlayDirectoryIsNeverOpened) {
     t.dir.write("SUB/X.CAR", "AB\r\n");
     t.dir.write("X.CAR", "CD\r\n");
     std::string name = "SUB/X";
-    readTrainFile(t.game, name, 1);
-    EXPECT_EQ(t.game.shell.fileStatus, 2);
+    EXPECT_EQ(readTrainFile(t.game, name, 1), FileStatus::notFound);
     EXPECT_EQ(t.game.roster.trainConsist[1], "");
 }
 
@@ -164,8 +160,7 @@ TEST(ReadTrainFile, DirectoryNamedLikeATrainIsNotFound) {
     TestGame t;
     std::filesystem::create_directory(t.dir.path() / "DEPOT.CAR");
     std::string name = "depot";
-    readTrainFile(t.game, name, 3);
-    EXPECT_EQ(t.game.shell.fileStatus, 2);
+    EXPECT_EQ(readTrainFile(t.game, name, 3), FileStatus::notFound);
     EXPECT_FALSE(t.files.isOpen(4));
 }
 
@@ -181,8 +176,7 @@ TEST(ReadTrainFile, OverLongLineIntoASlotRaisesNineAndKeepsTheSlot) {
     EXPECT_FALSE(t.files.isOpen(4));
 
     // Without a slot the line is only looked at, so it is no error.
-    readTrainFile(t.game, name);
-    EXPECT_EQ(t.game.shell.fileStatus, 0);
+    EXPECT_EQ(readTrainFile(t.game, name), FileStatus::found);
     EXPECT_EQ(t.game.carEditor.carFileLine, "12345678");
 }
 
@@ -190,8 +184,7 @@ TEST(ReadTrainFile, BinaryFirstLineIsKeptByteForByte) {
     TestGame t;
     t.dir.write("BIN.CAR", std::string("\xDB\x01\xFF\x80", 4) + "\r\n" + std::string(100000, '\0'));
     std::string name = "BIN";
-    readTrainFile(t.game, name, 1);
-    EXPECT_EQ(t.game.shell.fileStatus, 0);
+    EXPECT_EQ(readTrainFile(t.game, name, 1), FileStatus::found);
     EXPECT_EQ(t.game.roster.trainConsist[1], std::string("\xDB\x01\xFF\x80", 4));
 }
 

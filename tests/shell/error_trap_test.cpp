@@ -27,7 +27,6 @@ TEST(ErrorTrap, NumberedReportIsWrittenOverTheScreenFromRow23) {
     t.display.type("k");
     errorTrap(t.game, 62);
     EXPECT_EQ(t.display.pendingKeys(), 0u) << "one key is waited for";
-    EXPECT_EQ(t.game.shell.errorNumber, 62);
     EXPECT_EQ(t.row(23), std::string(28, '#') + "ERROR NUMBER  62 " + std::string(35, '#'));
     for (int r : {1, 22, 24}) EXPECT_EQ(t.row(r), std::string(80, '#')) << "row " << r;
     EXPECT_EQ(t.console.cellAt(23, 29).fg, 15);
@@ -115,8 +114,7 @@ TEST(ErrorTrap, StaysArmedForErrorAfterError) {
         "4"
         "q");
     EXPECT_NO_THROW(runGame(t.game));
-    EXPECT_EQ(t.display.pendingKeys(), 0u);
-    EXPECT_EQ(t.game.shell.errorNumber, 75);
+    EXPECT_EQ(t.display.pendingKeys(), 0u) << "every report waited for its key";
 }
 
 TEST(ErrorTrap, ReportStandsOverTheScreenThatFailed) {

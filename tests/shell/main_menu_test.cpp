@@ -64,8 +64,6 @@ TEST(MainMenu, DrawsEveryTextAtItsPlaceInTheNormalColours) {
     TestGame t;
     t.game.settings.trackColour = 14;
     t.game.settings.backgroundColour = 4;
-    t.game.shell.abandonAnswer = "Y";
-    t.game.shell.editorLastCommand = "F10";
     EXPECT_FALSE(runMenu(t, ""));
     expectMenuScreen(t);
     EXPECT_EQ(t.console.cellAt(8, 15).fg, 14);
@@ -78,9 +76,6 @@ TEST(MainMenu, DrawsEveryTextAtItsPlaceInTheNormalColours) {
     EXPECT_EQ(s.colourTable[2][4], 4);
     EXPECT_EQ(s.highlightForeground, 4);
     EXPECT_EQ(s.highlightBackground, 10);
-    EXPECT_EQ(t.game.shell.abandonAnswer, "");
-    EXPECT_EQ(t.game.shell.editorLastCommand, "");
-    EXPECT_EQ(t.game.shell.lastKey, "Z");
     EXPECT_TRUE(t.dir.exists("KORVACMP"));
     EXPECT_EQ(t.dir.read("KORVACMP"), "") << "created empty until the question is answered";
 }
@@ -119,7 +114,6 @@ TEST(MainMenu, KeysThatAreNoChoiceLeaveTheMenuAsItIs) {
         TestGame t;
         EXPECT_FALSE(runMenu(t, keys + keys + keys));
         expectMenuScreen(t);
-        EXPECT_EQ(t.game.shell.lastKey, "Z");
     }
 }
 
@@ -127,18 +121,22 @@ TEST(MainMenu, KeysThatAreNoChoiceLeaveTheMenuAsItIs) {
 TEST(MainMenu, ChoiceKeysInEitherCaseEnterTheirScreens) {
     struct Case {
         std::string keys;
-        std::string lastKey;
+        const char* screenShows;
     };
+    const char* monitor = "Is Your Computer Equiped With A Color Monitor";
+    const char* chooser = "Your Track Files Are:";
+    const char* cars = "Edit The Cars On Your Trains";
     const Case cases[] = {
-        {"c", "C"}, {"C", "C"}, {"s", "S"},
-        {"S", "S"}, {"e", "E"}, {"E", "E"},
-        {"p", "P"}, {"P", "P"}, {zimbrook::key(scan::down), "P"},
+        {"c", monitor}, {"C", monitor}, {"s", chooser},
+        {"S", chooser}, {"e", cars},    {"E", cars},
+        {"p", chooser}, {"P", chooser}, {zimbrook::key(scan::down), chooser},
     };
     for (const Case& c : cases) {
         TestGame t;
         t.copyDefaultData();
         EXPECT_FALSE(runMenu(t, c.keys));
-        EXPECT_EQ(t.game.shell.lastKey, c.lastKey) << "keys " << c.keys;
+        EXPECT_NE(screenText(t.console.screen()).find(c.screenShows), std::string::npos)
+            << "keys " << c.keys;
         EXPECT_NE(t.row(6), padded(25, "Yardmoor Main Menu"))
             << "keys " << c.keys << ": the menu is gone";
     }
@@ -171,7 +169,7 @@ TEST(MainMenu, PlayChoiceFailures) {
                              "p"
                              "NOSUCH\r"));
         EXPECT_EQ(t.row(15, 10, 30), " THAT FILE NOT FOUND ");
-        EXPECT_EQ(t.game.shell.errorNumber, 0);
+        EXPECT_EQ(screenText(t.console.screen()).find("ERROR NUMBER"), std::string::npos);
         EXPECT_FALSE(t.dir.exists("NOSUCH.TRK"));
     }
     {
@@ -181,7 +179,6 @@ TEST(MainMenu, PlayChoiceFailures) {
         EXPECT_FALSE(runMenu(t,
                              "p"
                              "KORVA\r"));
-        EXPECT_EQ(t.game.shell.errorNumber, 53);
         EXPECT_NE(screenText(t.console.screen()).find("A FILE NOT FOUND, START CHECKING THESE:"),
                   std::string::npos);
         EXPECT_NE(screenText(t.console.screen()).find("Your Track Files Are:"), std::string::npos)
@@ -197,7 +194,6 @@ TEST(MainMenu, PlayChoiceFailures) {
                              "k"));
         expectMenuScreen(t);
         EXPECT_EQ(t.game.play.trainsInPlay, 1);
-        EXPECT_EQ(t.game.shell.fileStatus, 0);
     }
 }
 
@@ -207,15 +203,15 @@ TEST(LayoutExists, OnlyAReadableLayoutFileCounts) {
         std::string layoutName;
         bool makeFile;
         bool makeDirectory;
-        int fileStatus;
+        bool exists;
     };
     const Case cases[] = {
-        {"present", "KORVA", true, false, 0},
-        {"other case", "korva", true, false, 0},
-        {"absent", "NOSUCH", false, false, 2},
-        {"a directory", "KORVA", false, true, 2},
-        {"name with a path", "../KORVA", false, false, 2},
-        {"empty name", "", false, false, 2},
+        {"present", "KORVA", true, false, true},
+        {"other case", "korva", true, false, true},
+        {"absent", "NOSUCH", false, false, false},
+        {"a directory", "KORVA", false, true, false},
+        {"name with a path", "../KORVA", false, false, false},
+        {"empty name", "", false, false, false},
     };
     for (const Case& c : cases) {
         TestGame t;
@@ -223,8 +219,7 @@ TEST(LayoutExists, OnlyAReadableLayoutFileCounts) {
         if (c.makeDirectory) std::filesystem::create_directory(t.dir.path() / "KORVA.TRK");
         t.files.openFile("KORVACMP", FileMode::random, 1, 1);
         t.game.layout.layoutName = c.layoutName;
-        layoutExists(t.game);
-        EXPECT_EQ(t.game.shell.fileStatus, c.fileStatus) << c.name;
+        EXPECT_EQ(layoutExists(t.game), c.exists) << c.name;
         EXPECT_FALSE(t.files.isOpen(1)) << c.name;
         if (!c.makeFile && !c.makeDirectory) {
             EXPECT_FALSE(t.dir.exists(c.layoutName + ".TRK"))

@@ -18,7 +18,6 @@ std::string firstLine(const std::string& bytes) {
 
 // Values the start-up must set, put out of place first.
 void scramble(Game& game) {
-    game.editor.rowWidth = 3;
     game.editor.nextSwitchNumber = 40;
     game.editor.cursorRow = 12;
     game.editor.cursorCol = 60;
@@ -62,7 +61,6 @@ TEST(StartUp, DefaultDataLeavesTheGameReadyForTheMenu) {
     }
     EXPECT_EQ(g.roster.trainCarCount[4], 0);
 
-    EXPECT_EQ(g.editor.rowWidth, 79);
     EXPECT_EQ(g.editor.nextSwitchNumber, 1);
     EXPECT_EQ(g.editor.cursorRow, 1);
     EXPECT_EQ(g.editor.cursorCol, 9);
@@ -130,7 +128,6 @@ TEST(StartUp, FailingDefaultTrainFileIsReportedAndTheRestSkipped) {
         t.display.type("k");
         startUp(t.game);
         EXPECT_EQ(t.display.pendingKeys(), 0u) << c.name;
-        EXPECT_EQ(t.game.shell.errorNumber, c.error) << c.name;
         if (c.error == 53) {
             EXPECT_NE(
                 screenText(t.console.screen()).find("A FILE NOT FOUND, START CHECKING THESE:"),
@@ -156,7 +153,6 @@ TEST(StartUp, FailingDefaultTrainFileIsReportedAndTheRestSkipped) {
         for (int n = 1; n <= Files::maxFiles; ++n) EXPECT_FALSE(t.files.isOpen(n)) << c.name;
 
         const EditorState& e = t.game.editor;
-        EXPECT_EQ(e.rowWidth, 79) << c.name;
         EXPECT_EQ(e.nextSwitchNumber, 1) << c.name;
         EXPECT_EQ(e.cursorRow, 1) << c.name;
         EXPECT_EQ(e.cursorCol, 9) << c.name;
@@ -175,7 +171,7 @@ TEST(StartUp, UnreadableColourFileKeepsTheColoursInMemory) {
         "k"
         "q");
     EXPECT_NO_THROW(runGame(t.game));
-    EXPECT_EQ(t.game.shell.errorNumber, 75);
+    EXPECT_EQ(t.display.pendingKeys(), 0u) << "the report took its key";
     const Settings& s = t.game.settings;
     EXPECT_EQ(s.trackColour, 15);
     EXPECT_EQ(s.backgroundColour, 1);

@@ -1,4 +1,4 @@
-// Play-wide values.
+// Play-wide values: the movers in play, the selection, the pace, the modes and the score terms.
 #pragma once
 
 #include <array>

@@ -1,0 +1,28 @@
+// What every screen works with: the console, the files and the colour settings.
+#pragma once
+
+#include "colours/settings.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace zimbrook {
+
+// The base of every subsystem's context; a virtual base, so a game holds one of it.
+struct ScreenContext {
+    ScreenContext(Console& c, Files& f) : console(c), files(f) {}
+
+    Console& console;
+    Files& files;
+    Settings settings;
+
+    // Normal text colours and the highlight colours, as every screen uses them.
+    void normalColours() { console.setColours(settings.trackColour, settings.backgroundColour); }
+    void highlightColours() {
+        console.setColours(settings.highlightForeground, settings.highlightBackground);
+    }
+    void trainColours(int t) {
+        console.setColours(settings.trainForeground(t), settings.trainBackground(t));
+    }
+};
+
+}  // namespace zimbrook

@@ -217,7 +217,7 @@ TEST_F(Chooser, NamesAndChecks) {
         EXPECT_EQ(g.game.layout.layoutName, c.typed) << c.typed;
         if (c.quit >= 0) {
             EXPECT_EQ(chosen.has_value(), c.quit == 0) << c.typed;
-            if (chosen) EXPECT_EQ(*chosen, c.typed);
+            EXPECT_EQ(chosen.value_or(""), c.quit == 0 ? c.typed : "") << c.typed;
         }
         const std::string message = c.message;
         EXPECT_EQ(g.row(17, 10, 9 + static_cast<int>(message.size()) + 1), message + " ")

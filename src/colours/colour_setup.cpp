@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "colours/screen_context.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
@@ -176,7 +177,7 @@ int colourPicker(ScreenContext& game, const std::string& title, std::uint8_t swa
             console.locate(17, 28);
             console.showCursor(CursorShape::line);
             std::string key = console.waitKey(1);
-            if (key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+            key[0] = upperAscii(key[0]);
             if (key == std::string(1, escapeKey) || key == "Q" || key == std::string(1, enterKey))
                 return picked;
             const int code = static_cast<unsigned char>(key[0]);

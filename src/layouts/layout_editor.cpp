@@ -2,7 +2,6 @@
 #include "layouts/layout_editor.h"
 
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "layouts/charting.h"
 #include "layouts/key_line.h"
 #include "layouts/layout_file.h"
+#include "platform/ascii.h"
 
 namespace zimbrook {
 namespace {
@@ -29,10 +29,6 @@ struct EditorKey {
     int code;  // the upper-cased character, or the scan code
 };
 
-char upperCase(char key) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
-}
-
 bool isEditorScanCode(std::uint8_t code) {
     for (std::uint8_t known : editorScanCodes)
         if (known == code) return true;
@@ -47,7 +43,7 @@ EditorKey readEditorKey(LayoutContext& game) {
         if (k.empty()) k = game.console.waitForKey();
         if (k.size() == 1) {
             game.layout.layoutChanged = 1;
-            return {false, static_cast<unsigned char>(upperCase(k[0]))};
+            return {false, static_cast<unsigned char>(upperAscii(k[0]))};
         }
         if (k.size() == 2 && k[0] == '\0' && isEditorScanCode(static_cast<std::uint8_t>(k[1])))
             return {true, static_cast<std::uint8_t>(k[1])};
@@ -231,7 +227,7 @@ char abandonPrompt(LayoutContext& game, const std::function<void()>& refreshScor
     do {
         if (refreshScore) refreshScore();
         answer = game.console.waitKey(1);
-        for (char& ch : answer) ch = upperCase(ch);
+        answer = upperAscii(answer);
     } while (answer != "Y" && answer != "N");
     if (answer == "Y") {
         game.normalColours();

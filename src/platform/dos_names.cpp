@@ -3,18 +3,16 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
+
 namespace zimbrook {
 namespace {
-
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // DOS wildcards within one part of a name: "*" any run, "?" any one character.
 bool globMatch(std::string_view pattern, std::string_view text) {
     std::size_t p = 0, t = 0, starP = std::string_view::npos, starT = 0;
     while (t < text.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || upper(pattern[p]) == upper(text[t]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || upperAscii(pattern[p]) == upperAscii(text[t]))) {
             ++p;
             ++t;
         } else if (p < pattern.size() && pattern[p] == '*') {
@@ -46,15 +44,13 @@ bool isPlainDosName(std::string_view name) {
 }
 
 std::string upperCase(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = upper(c);
-    return out;
+    return upperAscii(s);
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
+        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
     return true;
 }
 

@@ -4,22 +4,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
 #include <system_error>
+
+#include "platform/ascii.h"
 
 namespace zimbrook {
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool hasExtension(const std::string& name, std::string_view ext) {
-    const std::string u = upper(name);
+    const std::string u = upperAscii(name);
     return u.size() > ext.size() + 1 && u.ends_with(ext) && u[u.size() - ext.size() - 1] == '.';
 }
 

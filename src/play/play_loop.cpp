@@ -1,7 +1,6 @@
 // Starting play on a chosen layout, the play loop with its turn scheduling, and the key poll.
 #include "play/play_loop.h"
 
-#include <cctype>
 #include <string>
 
 #include "engine/motion_step.h"
@@ -10,6 +9,7 @@
 #include "layouts/charting.h"
 #include "layouts/key_line.h"
 #include "layouts/layout_file.h"
+#include "platform/ascii.h"
 #include "play/collision.h"
 #include "play/controls.h"
 #include "play/game_reset.h"
@@ -22,14 +22,6 @@ void drawPlayScreen(Game& game) {
     game.normalColours();
     drawLayout(game);
     if (game.play.indicatorHidden == 0) showKeyLine(game, KeyLine::play);
-}
-
-// Only ordinary keys are upper-cased: an extended key's scan code stays what it is, so no
-// modified function key can pose as an arrow.
-std::string upperCased(std::string key) {
-    if (key.size() == 1)
-        key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-    return key;
 }
 
 // Knocked off and not yet relaunched.
@@ -133,7 +125,7 @@ void chooseNextMover(Game& game) {
 bool pollPlayKeys(Game& game) {
     PlayState& play = game.play;
     for (;;) {
-        std::string key = upperCased(game.console.pollKey());
+        std::string key = upperKey(game.console.pollKey());
         if (play.relaunchPending == 1) {
             play.relaunchPending = 0;
             key = std::to_string(play.hitTrain);  // the key actually read is dropped

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "roster/roster_context.h"
@@ -17,13 +18,6 @@ namespace {
 constexpr char fieldChar = '\xB0';  // character 176 marks entry fields
 constexpr char escapeKey = 27;
 constexpr char enterKey = 13;
-
-std::string upper(std::string s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return s;
-}
 
 // Puts the tall block cursor at the start of a field and takes a line there.
 std::string readField(Console& console, int row, int col, std::string_view field) {
@@ -169,7 +163,7 @@ void carEditorMenu(RosterContext& game) {
         for (;;) {
             console.locate(14, 12);
             console.showCursor(CursorShape::block);
-            const std::string key = upper(console.waitKey(1));
+            const std::string key = upperAscii(console.waitKey(1));
             if (key == std::string(1, escapeKey) || key == "Q" || key == std::string(1, enterKey)) {
                 console.clearScreen();
                 return;

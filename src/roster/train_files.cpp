@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/game_error.h"
 #include "roster/roster_context.h"
@@ -29,12 +30,6 @@ constexpr std::array<DefaultTrain, 4> defaultTrains{{
 }};
 
 // Only a-z change, as the game's upper-casing always did; other bytes pass unchanged.
-void upperCase(std::string& s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-}
-
 // Replaces the cars of slot t. An over-long line is refused before anything changes, so a
 // bad file never leaves a slot half refilled.
 void storeCars(Roster& roster, int t, std::string_view line) {
@@ -65,7 +60,7 @@ void loadDefaultTrains(RosterContext& game) {
 }
 
 FileStatus readTrainFile(RosterContext& game, std::string& name, int slot) {
-    upperCase(name);
+    name = upperAscii(name);
     if (name == "Q") return FileStatus::quit;
     if (name.empty()) return FileStatus::found;
 

@@ -1,10 +1,10 @@
 // The main menu, its dispatch to every screen, and the layout-existence check.
-#include <cctype>
 #include <string>
 
 #include "colours/colour_setup.h"
 #include "game.h"
 #include "layouts/layout_editor.h"
+#include "platform/ascii.h"
 #include "platform/game_error.h"
 #include "play/play_loop.h"
 #include "play/score.h"
@@ -55,7 +55,7 @@ Choice takeChoice(Game& game) {
     console.showCursor(CursorShape::block);
     const std::string k = console.waitKey(1);
     const char c =
-        static_cast<char>(std::toupper(static_cast<unsigned char>(k.empty() ? '\0' : k[0])));
+        upperAscii(k.empty() ? '\0' : k[0]);
 
     switch (c) {
         case escapeCode:

@@ -24,6 +24,15 @@ for file in "${data_set[@]}"; do
     cmp -s "$E2E_SRC/data/$file" "$prefix/share/zimbrook/$file" ||
         fail "share/zimbrook/$file is missing or differs from data/$file"
 done
+# Every layout, switch, route and train file ships, whatever its layout is called; nothing else.
+for file in "$E2E_SRC"/data/*; do
+    name=${file##*/}
+    if [[ ${name^^} =~ \.(TRK|SW1|SW2|RT|CAR)$ ]]; then
+        cmp -s "$file" "$prefix/share/zimbrook/$name" || fail "share/zimbrook/$name is missing"
+    else
+        [[ ! -e $prefix/share/zimbrook/$name ]] || fail "share/zimbrook/$name is not game data"
+    fi
+done
 [[ -s $prefix/share/man/man6/zimbrook.6 ]] || fail "no share/man/man6/zimbrook.6"
 if command -v groff >/dev/null 2>&1; then
     warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man6/zimbrook.6" 2>&1)

@@ -20,6 +20,7 @@
 #include "platform/play_directory_lock.h"
 #include "platform/speaker.h"
 #include "platform/terminal/sdl_speaker.h"
+#include "platform/terminal/terminal_clock.h"
 #include "platform/terminal/terminal_display.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
@@ -55,7 +56,7 @@ int play(std::unique_ptr<zimbrook::TerminalDisplay>& display) {
     display = std::make_unique<TerminalDisplay>();
     // After the display, so that whatever the audio drivers print goes to the log.
     SdlSpeaker speaker;
-    SystemClock clock;
+    TerminalClock clock(*display);
     Xoshiro random;
     Console console(*display, speaker, clock, random);
     Files files(".");

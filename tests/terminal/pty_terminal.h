@@ -37,11 +37,9 @@ class PtyTerminal {
         reader_ = std::thread([this] { drain(); });
     }
     ~PtyTerminal() {
-        stop_ = true;
-        reader_.join();
+        hangUp();
         std::fclose(in_);
         std::fclose(out_);
-        ::close(master_);
     }
     PtyTerminal(const PtyTerminal&) = delete;
     PtyTerminal& operator=(const PtyTerminal&) = delete;
@@ -56,6 +54,13 @@ class PtyTerminal {
         size.ws_row = static_cast<unsigned short>(rows);
         size.ws_col = static_cast<unsigned short>(cols);
         ::ioctl(master_, TIOCSWINSZ, &size);
+    }
+    // The far end goes away, as when the terminal emulator is closed.
+    void hangUp() {
+        stop_ = true;
+        if (reader_.joinable()) reader_.join();
+        if (master_ >= 0) ::close(master_);
+        master_ = -1;
     }
     // What a player types.
     void type(std::string_view bytes) {

@@ -1,23 +1,29 @@
-// The terminal back end on a pseudo-terminal: key bytes, glyphs, colours, changed cells and
-// resizes.
+// The terminal back end on a pseudo-terminal: key bytes, glyphs, colours, changed cells, the
+// waits with their signals, a lost terminal, a refused one, and the hold while too small.
 #define NCURSES_WIDECHAR 1
 #include "platform/terminal/terminal_display.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "terminal/pty_terminal.h"
+#include "terminal/vt_screen.h"
 
 namespace zimbrook {
 namespace {
 
 using testing::ScopedEnv;
+using testing::VtScreen;
 
 TEST(TerminalColours, DosOrderIsMappedToCursesOrder) {
     EXPECT_EQ(cursesColourOfDos[1], COLOR_BLUE);
@@ -29,30 +35,23 @@ TEST(TerminalColours, DosOrderIsMappedToCursesOrder) {
 // A display on an 80 x 25 pseudo-terminal of the given type.
 struct PtyDisplay {
     explicit PtyDisplay(const char* type, const char* locale = "C.UTF-8", int rows = 25,
-                        int cols = 80)
-        : localeEnv("LC_ALL", locale), pty(rows, cols), display(testing::ptyOptions(pty, type)) {}
+                        int cols = 80, bool watchSignals = false)
+        : localeEnv("LC_ALL", locale), pty(rows, cols), display(options(type, watchSignals)) {}
+    TerminalOptions options(const char* type, bool watchSignals) {
+        TerminalOptions o = testing::ptyOptions(pty, type);
+        o.handleSignals = watchSignals;
+        return o;
+    }
     ScopedEnv localeEnv;
     testing::PtyTerminal pty;
     TerminalDisplay display;
 };
 
-// What curses holds for a cell (row and column from 1).
-struct Shown {
-    wchar_t ch;
-    attr_t attrs;
-    short fg;
-    short bg;
-};
-Shown shownAt(int row, int col) {
-    cchar_t cc;
-    mvwin_wch(stdscr, row - 1, col - 1, &cc);
-    wchar_t text[CCHARW_MAX + 1] = {};
-    attr_t attrs = 0;
-    short pair = 0;
-    getcchar(&cc, text, &attrs, &pair, nullptr);
-    short fg = -1, bg = -1;
-    pair_content(pair, &fg, &bg);
-    return {text[0], attrs & (A_BOLD | A_REVERSE | A_BLINK), fg, bg};
+// What the pseudo-terminal shows, replayed from everything the display sent.
+VtScreen shownBy(testing::PtyTerminal& pty) {
+    VtScreen vt;
+    vt.feed(pty.received());
+    return vt;
 }
 
 TEST(TerminalDisplay, KeysTypedAtTheTerminalArriveAsDosBytes) {
@@ -133,11 +132,11 @@ TEST(TerminalDisplay, EveryCodeIsDrawnAsItsGlyph) {
     PtyDisplay t("xterm-256color");
     ASSERT_TRUE(t.display.unicode());
     t.display.present(everyCode());
+    const VtScreen vt = shownBy(t.pty);
     for (int code = 0; code < 256; ++code) {
-        const wchar_t shown = shownAt(1 + code / 80, 1 + code % 80).ch;
-        EXPECT_EQ(static_cast<char32_t>(shown), cp437ToUnicode[static_cast<std::size_t>(code)])
-            << code;
-        EXPECT_GE(shown, 0x20) << code;
+        const char32_t shown = vt.at(1 + code / 80, 1 + code % 80).ch;
+        EXPECT_EQ(shown, cp437ToUnicode[static_cast<std::size_t>(code)]) << code;
+        EXPECT_GE(shown, 0x20u) << code;
     }
 }
 
@@ -145,18 +144,15 @@ TEST(TerminalDisplay, WithoutUtf8EveryCodeIsAPrintableAsciiStandIn) {
     PtyDisplay t("xterm-256color", "C");
     ASSERT_FALSE(t.display.unicode());
     t.display.present(everyCode());
+    const VtScreen vt = shownBy(t.pty);
     for (int code = 0; code < 256; ++code) {
-        const wchar_t shown = shownAt(1 + code / 80, 1 + code % 80).ch;
+        const char32_t shown = vt.at(1 + code / 80, 1 + code % 80).ch;
         EXPECT_TRUE(shown >= 0x20 && shown < 0x7f) << code;
     }
-    EXPECT_EQ(shownAt(1, 66).ch, L'A');
-    // Nothing but printable text and escape sequences went out: no content byte is a
-    // control character other than those curses itself sends.
+    EXPECT_EQ(vt.at(1, 66).ch, U'A');
     for (const char ch : t.pty.received()) {
         const auto b = static_cast<unsigned char>(ch);
-        EXPECT_TRUE(b >= 0x20 || b == 0x1b || b == '\r' || b == '\n' || b == '\b' || b == 7 ||
-                    b == 0x0f || b == 0x0e)
-            << static_cast<int>(b);
+        EXPECT_TRUE(b >= 0x20 || b == 0x1b || b == 0x0f) << static_cast<int>(b);
         EXPECT_LT(b, 0x80);
     }
 }
@@ -166,31 +162,39 @@ TEST(TerminalDisplay, ColoursFollowWhatTheTerminalCanShow) {
         const char* type;
         ColourMode mode;
         int fg, bg;
-        Shown want;  // ch unused
+        bool bold, blink, reverse;
+        int wantFg, wantBg;  // -1: the terminal's own
     };
     const Case cases[] = {
-        {"xterm-256color", ColourMode::sixteen, 1, 4, {0, 0, COLOR_BLUE, COLOR_RED}},
-        {"xterm-256color", ColourMode::sixteen, 14, 6, {0, 0, COLOR_YELLOW + 8, COLOR_YELLOW}},
-        {"xterm-256color", ColourMode::sixteen, 15, 12, {0, 0, COLOR_WHITE + 8, COLOR_RED}},
-        {"xterm-256color", ColourMode::sixteen, 20, 0, {0, A_BLINK, COLOR_RED, COLOR_BLACK}},
-        {"xterm", ColourMode::eightBold, 9, 0, {0, A_BOLD, COLOR_BLUE, COLOR_BLACK}},
-        {"xterm", ColourMode::eightBold, 2, 7, {0, 0, COLOR_GREEN, COLOR_WHITE}},
-        {"vt100", ColourMode::monochrome, 0, 7, {0, A_REVERSE, -1, -1}},
-        {"vt100", ColourMode::monochrome, 15, 1, {0, A_BOLD, -1, -1}},
-        {"vt100", ColourMode::monochrome, 7, 0, {0, 0, -1, -1}},
+        {"xterm-256color", ColourMode::sixteen, 1, 4, false, false, false, COLOR_BLUE, COLOR_RED},
+        {"xterm-256color", ColourMode::sixteen, 14, 6, false, false, false, COLOR_YELLOW + 8,
+         COLOR_YELLOW},
+        {"xterm-256color", ColourMode::sixteen, 15, 12, false, false, false, COLOR_WHITE + 8,
+         COLOR_RED},
+        {"xterm-256color", ColourMode::sixteen, 20, 0, false, true, false, COLOR_RED, COLOR_BLACK},
+        {"xterm", ColourMode::eightBold, 9, 0, true, false, false, COLOR_BLUE, COLOR_BLACK},
+        {"xterm", ColourMode::eightBold, 2, 7, false, false, false, COLOR_GREEN, COLOR_WHITE},
+        {"vt100", ColourMode::monochrome, 0, 7, false, false, true, -1, -1},
+        {"vt100", ColourMode::monochrome, 15, 1, true, false, false, -1, -1},
+        {"vt100", ColourMode::monochrome, 7, 0, false, false, false, -1, -1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.fg) + "/" + std::to_string(c.bg));
         PtyDisplay t(c.type);
-        ASSERT_EQ(t.display.colourMode(), c.mode) << c.type;
+        ASSERT_EQ(t.display.colourMode(), c.mode);
         Screen s;
         s.at(3, 5) = {'X', static_cast<std::uint8_t>(c.fg), static_cast<std::uint8_t>(c.bg)};
+        s.at(3, 6) = {'Y', 7, 0};  // and back to plain on the next cell
         t.display.present(s);
-        const Shown got = shownAt(3, 5);
-        EXPECT_EQ(got.attrs, c.want.attrs) << c.type << " " << c.fg << "/" << c.bg;
-        if (c.mode != ColourMode::monochrome) {
-            EXPECT_EQ(got.fg, c.want.fg) << c.type << " " << c.fg << "/" << c.bg;
-            EXPECT_EQ(got.bg, c.want.bg) << c.type << " " << c.fg << "/" << c.bg;
-        }
+        const VtScreen vt = shownBy(t.pty);
+        const VtScreen::Cell& got = vt.at(3, 5);
+        EXPECT_EQ(got.ch, U'X');
+        EXPECT_EQ(got.bold, c.bold);
+        EXPECT_EQ(got.blink, c.blink);
+        EXPECT_EQ(got.reverse, c.reverse);
+        EXPECT_EQ(got.fg, c.wantFg);
+        EXPECT_EQ(got.bg, c.wantBg);
+        EXPECT_FALSE(vt.at(3, 6).bold || vt.at(3, 6).blink || vt.at(3, 6).reverse);
     }
 }
 
@@ -200,44 +204,52 @@ TEST(TerminalDisplay, OnlyChangedCellsAreSent) {
     t.display.present(s);
     const std::size_t full = t.pty.settle();
     t.display.present(s);
-    const std::size_t same = t.pty.settle() - full;
+    EXPECT_EQ(t.pty.settle(), full) << "an unchanged screen sends nothing";
     for (int c = 40; c < 45; ++c) s.at(12, c) = {'#', 14, 1};
     t.display.present(s);
-    const std::size_t five = t.pty.settle() - full - same;
-    EXPECT_GT(full, 256u);
-    EXPECT_LT(same, 16u);
-    EXPECT_GT(five, 5u);
-    EXPECT_LT(five, 60u);
+    const std::string five = t.pty.received().substr(full);
+    // One placement, one colour change each way, five glyphs.
+    EXPECT_NE(five.find("\x1b[12;40H"), std::string::npos) << five;
+    EXPECT_NE(five.find("#####"), std::string::npos) << five;
+    EXPECT_LT(five.size(), 30u) << five;
 }
 
-TEST(TerminalDisplay, TheCommonestColoursAreSentWithoutColourChanges) {
-    PtyDisplay t("xterm-256color");
-    Screen s;
-    for (int r = 1; r <= screenRows; ++r)
-        for (int c = 1; c <= screenCols; ++c) s.at(r, c) = {205, 15, 1};
-    t.display.present(s);
-    const std::size_t full = t.pty.received().size();
-    for (int c = 40; c < 45; ++c) s.at(12, c) = {'#', 15, 1};
-    t.display.present(s);
-    const std::string step = t.pty.received().substr(full);
-    EXPECT_NE(step.find("#####"), std::string::npos);
-    EXPECT_EQ(step.find('m'), std::string::npos) << "no colour or attribute change in " << step;
-    EXPECT_EQ(shownAt(12, 40).fg, COLOR_WHITE + 8);
-    EXPECT_EQ(shownAt(12, 40).bg, COLOR_BLUE);
-
-    // New screen colours: the cells left in the old ones keep showing them.
-    for (int r = 1; r <= screenRows; ++r)
-        for (int c = 1; c <= screenCols; ++c)
-            if (r > 1) s.at(r, c) = {205, 14, 4};
-    t.display.present(s);
-    const std::size_t redrawn = t.pty.received().size() - full - step.size();
-    EXPECT_GT(redrawn, 24u * 80u * 3u) << "every cell changed its colours";
-    const Shown kept = shownAt(1, 10);
-    const Shown changed = shownAt(20, 10);
-    EXPECT_EQ(kept.fg, COLOR_WHITE + 8);
-    EXPECT_EQ(kept.bg, COLOR_BLUE);
-    EXPECT_EQ(changed.fg, COLOR_YELLOW + 8);
-    EXPECT_EQ(changed.bg, COLOR_RED);
+// A train running down a column, the step that a line-scrolling update took for a scroll of
+// the whole layout: each step must go out as its own few cells, with no line moves and no
+// cursor placed after them while it is hidden.
+TEST(TerminalDisplay, AStepDownAColumnIsSentAsItsCellsOnly) {
+    for (const char* type : {"xterm-256color", "vt100"}) {
+        SCOPED_TRACE(type);
+        PtyDisplay t(type);
+        Screen s;
+        for (int r = 1; r <= 23; ++r) {
+            for (int c = 1; c <= 79; ++c) s.at(r, c) = {250, 15, 1};
+            s.at(r, 2) = {186, 15, 1};
+            s.at(r, 78) = {186, 15, 1};
+        }
+        t.display.present(s);
+        std::size_t before = t.pty.settle();
+        VtScreen vt;
+        vt.feed(t.pty.received());
+        const int setUpMoves = vt.lineMoves;  // what curses sends to start, if anything
+        for (int head = 2; head <= 22; ++head) {
+            for (const int col : {2, 78}) {
+                for (int k = 0; k < 6 && head - k >= 1; ++k)
+                    s.at(head - k, col) = {static_cast<std::uint8_t>(k == 0 ? 31 : 'a' + k), 14, 1};
+                if (head - 6 >= 1) s.at(head - 6, col) = {186, 15, 1};
+            }
+            t.display.present(s);
+            const std::size_t now = t.pty.settle();
+            EXPECT_LT(now - before, 200u) << "fourteen cells, not a scroll, at step " << head;
+            before = now;
+        }
+        vt.feed(t.pty.received().substr(vt.fed()));
+        EXPECT_EQ(vt.lineMoves, setUpMoves);
+        EXPECT_FALSE(vt.endsWithMove());
+        EXPECT_EQ(vt.at(22, 2).ch, cp437ToUnicode[31]);
+        EXPECT_EQ(vt.at(21, 78).ch, U'b');
+        EXPECT_EQ(vt.at(15, 2).ch, cp437ToUnicode[186]);
+    }
 }
 
 TEST(TerminalDisplay, CursorShapeUsesTheTerminalsStyleCapability) {
@@ -245,36 +257,135 @@ TEST(TerminalDisplay, CursorShapeUsesTheTerminalsStyleCapability) {
     Screen s;
     s.cursor = {5, 15, true, CursorShape::block};
     t.display.present(s);
-    EXPECT_NE(t.pty.received().find("\x1b[2 q"), std::string::npos);
     s.cursor.shape = CursorShape::line;
     t.display.present(s);
-    EXPECT_NE(t.pty.received().find("\x1b[4 q"), std::string::npos);
-    int row = 0, col = 0;
-    getyx(stdscr, row, col);
-    EXPECT_EQ(row, 4);
-    EXPECT_EQ(col, 14);
+    const VtScreen vt = shownBy(t.pty);
+    EXPECT_EQ(vt.cursorStyles, (std::vector<int>{2, 4}));
+    EXPECT_TRUE(vt.cursorVisible());
+    EXPECT_EQ(vt.row(), 5);
+    EXPECT_EQ(vt.col(), 15);
 }
 
-TEST(TerminalDisplay, ASmallTerminalShowsTheSizeNeededThenRedrawsWhenBigEnough) {
-    PtyDisplay t("xterm-256color", "C.UTF-8", 20, 70);
+// Flow control belongs to the shell: off while the game has the terminal (Ctrl-S would freeze
+// the output), as it was afterwards.
+TEST(TerminalDisplay, FlowControlIsOffOnlyWhileTheGameHasTheTerminal) {
+    ScopedEnv locale("LC_ALL", "C.UTF-8");
+    testing::PtyTerminal pty(25, 80);
+    termios modes{};
+    ASSERT_EQ(::tcgetattr(::fileno(pty.in()), &modes), 0);
+    modes.c_iflag |= IXON;
+    ::tcsetattr(::fileno(pty.in()), TCSANOW, &modes);
+    {
+        TerminalDisplay display(testing::ptyOptions(pty, "xterm-256color"));
+        ::tcgetattr(::fileno(pty.in()), &modes);
+        EXPECT_EQ(modes.c_iflag & IXON, 0u);
+        pty.type("\x13");  // Ctrl-S reaches the game as a key
+        EXPECT_EQ(display.waitByte(), 0x13);
+    }
+    ::tcgetattr(::fileno(pty.in()), &modes);
+    EXPECT_NE(modes.c_iflag & IXON, 0u);
+}
+
+TEST(TerminalDisplay, ATerminalThatCannotPlaceTheCursorIsRefused) {
+    ScopedEnv locale("LC_ALL", "C.UTF-8");
+    testing::PtyTerminal pty(25, 80);
+    try {
+        TerminalDisplay display(testing::ptyOptions(pty, "dumb"));
+        ADD_FAILURE() << "dumb was taken";
+    } catch (const TerminalRefused& e) {
+        EXPECT_STREQ(e.what(),
+                     "this terminal cannot place the cursor (TERM=dumb); 80 x 25 with cursor "
+                     "addressing is needed");
+    }
+    EXPECT_EQ(pty.received().find_first_not_of("\r\n"), std::string::npos)
+        << "nothing drawn: " << pty.received();
+}
+
+// With the signal watch: what ends a wait, how soon, and how.
+struct WatchedDisplay : PtyDisplay {
+    WatchedDisplay(int rows = 25, int cols = 80)
+        : PtyDisplay("xterm-256color", "C.UTF-8", rows, cols, true) {}
+};
+
+// Raises signal after delay from another thread, as a kill from outside would come.
+std::thread raiseLater(int signal, std::chrono::milliseconds delay) {
+    return std::thread([=] {
+        std::this_thread::sleep_for(delay);
+        ::kill(::getpid(), signal);
+    });
+}
+
+TEST(TerminalWaits, ASignalEndsAPauseOfAnyLengthAtOnce) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
+        SCOPED_TRACE(signal);
+        WatchedDisplay t;
+        std::thread later = raiseLater(signal, std::chrono::milliseconds(30));
+        const auto start = std::chrono::steady_clock::now();
+        int status = 0;
+        try {
+            t.display.sleep(60);
+        } catch (const Interrupted& stop) {
+            status = stop.exitStatus();
+        }
+        const auto took = std::chrono::steady_clock::now() - start;
+        later.join();
+        EXPECT_EQ(status, 128 + signal);
+        EXPECT_LT(took, std::chrono::milliseconds(30 + 100));
+    }
+}
+
+TEST(TerminalWaits, AKeyWaitEndsOnASignalOrALostTerminal) {
+    {
+        WatchedDisplay t;
+        std::thread later = raiseLater(SIGTERM, std::chrono::milliseconds(20));
+        EXPECT_THROW(t.display.waitByte(), Interrupted);
+        later.join();
+    }
+    WatchedDisplay t;
+    t.pty.hangUp();
+    try {
+        t.display.waitByte();
+        ADD_FAILURE() << "a key from a terminal that is gone";
+    } catch (const Interrupted& stop) {
+        EXPECT_EQ(stop.exitStatus(), 129);
+    }
+}
+
+TEST(TerminalWaits, SigpipeIsIgnoredWhileTheWatchIsOn) {
+    WatchedDisplay t;
+    ::raise(SIGPIPE);
+    EXPECT_FALSE(t.display.pollByte());
+}
+
+// Below 80 x 25 the size message stands and the game is held in whatever it called: keys
+// typed meanwhile are dropped, the time does not count, and the full screen comes back.
+TEST(TerminalWaits, ASmallTerminalHoldsTheGameUntilItIsBigEnough) {
     EXPECT_EQ(sizeMessage(20, 70), "Zimbrook needs a terminal of 80 x 25; this one is 70 x 20.");
+    WatchedDisplay t;
     Screen s;
     s.at(6, 30).code = 'M';
     t.display.present(s);
-    const std::string sent = t.pty.received();
-    EXPECT_NE(sent.find("this one is 70 x 20."), std::string::npos);
-    EXPECT_EQ(sent.find('M'), std::string::npos);
-
-    t.pty.resize(25, 80);
-    std::raise(SIGWINCH);
-    EXPECT_FALSE(t.display.pollByte());  // takes the resize
-    EXPECT_EQ(shownAt(6, 30).ch, L'M');
-    EXPECT_EQ(shownAt(11, 8).ch, L' ');  // the message is gone
+    t.pty.settle();
 
     t.pty.resize(24, 80);
-    std::raise(SIGWINCH);
-    EXPECT_FALSE(t.display.pollByte());
-    EXPECT_NE(t.pty.received().find("this one is 80 x 24."), std::string::npos);
+    ::raise(SIGWINCH);
+    std::thread grow([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        t.pty.type("q");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        t.pty.resize(25, 80);
+        ::kill(::getpid(), SIGWINCH);
+    });
+    EXPECT_FALSE(t.display.pollByte()) << "the q typed while held is dropped";
+    grow.join();
+    EXPECT_GT(t.display.heldSeconds(), 0.15);
+    const std::string sent = t.pty.received();
+    const std::size_t message = sent.find("this one is 80 x 24.");
+    ASSERT_NE(message, std::string::npos);
+    VtScreen vt;
+    vt.feed(sent.substr(message));
+    EXPECT_EQ(vt.at(6, 30).ch, U'M') << "redrawn in full";
+    EXPECT_EQ(vt.at(12, 20).ch, U' ') << "the message is gone";
 }
 
 }  // namespace

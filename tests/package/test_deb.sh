@@ -22,14 +22,16 @@ depends=$(dpkg-deb -f "${debs[0]}" Depends)
 for lib in libncursesw6 libsdl2; do
     grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
-dpkg-deb -c "${debs[0]}" | grep -q './usr/share/man/man6/zimbrook.6' || fail "no manual page in the package"
+# Listings are read whole: grep -q would leave the writer a broken pipe, which pipefail reports.
+contents=$(dpkg-deb -c "${debs[0]}")
+grep -q './usr/share/man/man6/zimbrook.6' <<<"$contents" || fail "no manual page in the package"
 
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${debs[0]}" >/dev/null ||
     fail "apt-get install ${debs[0]} failed"
 trap '"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y zimbrook >/dev/null 2>&1 || true' EXIT
 
 [[ $(/usr/bin/zimbrook --version) == "zimbrook "* ]] || fail "zimbrook --version"
-readelf -S /usr/bin/zimbrook | grep -q '\.symtab' && fail "the installed game is not stripped"
+grep -q '\.symtab' <<<"$(readelf -S /usr/bin/zimbrook)" && fail "the installed game is not stripped"
 man -w zimbrook >/dev/null 2>&1 || fail "man zimbrook finds no page"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zimbrook-deb.XXXXXX")

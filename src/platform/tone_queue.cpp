@@ -36,9 +36,14 @@ std::size_t ToneQueue::Voice::sounds(std::size_t from) const {
     return n;
 }
 
+std::size_t ToneQueue::voiceFor(ToneKind kind) const {
+    if (kind == ToneKind::step) return 0;
+    return 1 + 2 * (static_cast<std::size_t>(kind) - 1) + game_;
+}
+
 void ToneQueue::push(std::span<const Note> notes, ToneKind kind, double now) {
     if (notes.empty()) return;
-    Voice& v = voice(kind);
+    Voice& v = voices_[voiceFor(kind)];
     const bool fits = voiceCapacity - v.size >= notes.size();
     if (kind == ToneKind::step) {
         const double start = std::max(now, v.soundingUntil) + v.seconds;
@@ -57,8 +62,10 @@ void ToneQueue::push(std::span<const Note> notes, ToneKind kind, double now) {
     }
 }
 
-std::optional<ToneQueue::Taken> ToneQueue::next(ToneKind kind, double now) {
-    Voice& v = voice(kind);
+std::optional<ToneQueue::Taken> ToneQueue::next(std::size_t voice, double now) {
+    if (voice >= voiceCount) return std::nullopt;
+    Voice& v = voices_[voice];
+    const ToneKind kind = voice == 0 ? ToneKind::step : static_cast<ToneKind>(1 + (voice - 1) / 2);
     // A step sound still waiting this long after its step is dropped, all its notes.
     if (kind == ToneKind::step) {
         while (!v.empty() && v.at(0).first && now - v.at(0).queuedAt > stepSoundLateness) {
@@ -75,18 +82,18 @@ std::optional<ToneQueue::Taken> ToneQueue::next(ToneKind kind, double now) {
 
 void ToneQueue::dropSteps() {
     // The rest of a step sound under way still plays; it is a few milliseconds.
-    Voice& v = voice(ToneKind::step);
+    Voice& v = voices_[0];
     std::size_t keep = 0;
     while (keep < v.size && !v.at(keep).first) ++keep;
     droppedSteps_ += v.sounds(keep);
     v.truncate(keep);
+    game_ = 1 - game_;
 }
 
 void ToneQueue::clear() {
     for (std::size_t k = 0; k < voices_.size(); ++k) {
         Voice& v = voices_[k];
-        (k == static_cast<std::size_t>(ToneKind::step) ? droppedSteps_ : lostEvents_) +=
-            v.sounds(0);
+        (k == 0 ? droppedSteps_ : lostEvents_) += v.sounds(0);
         v.truncate(0);
     }
 }

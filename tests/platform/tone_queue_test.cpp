@@ -14,6 +14,7 @@ namespace zimbrook {
 namespace {
 
 constexpr ToneKind step = ToneKind::step, crash = ToneKind::crash;
+constexpr std::size_t stepVoice = 0;
 const std::vector<Note> stepSound{{320, 0.2}, {1420, 0.1}, {520, 0.1}};
 const std::vector<Note> rumbleBeat{{250, 0.3}, {3000, 0.2}, {100, 0.4}};
 const std::vector<Note> whistle{{1000, 4}, {900, 5}, {800, 6},  {700, 7},
@@ -38,7 +39,7 @@ std::vector<Heard> playOut(ToneQueue& queue, std::vector<Action> actions) {
     std::stable_sort(actions.begin(), actions.end(),
                      [](const Action& a, const Action& b) { return a.at < b.at; });
     constexpr double idle = 1e300;
-    std::array<double, toneKindCount> wakeAt;
+    std::array<double, ToneQueue::voiceCount> wakeAt;
     wakeAt.fill(idle);
     std::vector<Heard> heard;
     std::size_t next = 0;
@@ -53,9 +54,9 @@ std::vector<Heard> playOut(ToneQueue& queue, std::vector<Action> actions) {
             else
                 queue.push(a.notes, a.kind, a.at);
         }
-        for (int v = 0; v < toneKindCount; ++v) {
+        for (std::size_t v = 0; v < ToneQueue::voiceCount; ++v) {
             if (wakeAt[v] != idle && wakeAt[v] > t) continue;
-            if (const auto taken = queue.next(static_cast<ToneKind>(v), t)) {
+            if (const auto taken = queue.next(v, t)) {
                 heard.push_back({t, *taken});
                 wakeAt[v] = t + noteSeconds(taken->note);
             } else {
@@ -188,6 +189,31 @@ TEST(ToneQueue, SoundsOfOneKindPlayInOrderOtherKindsStartAtOnce) {
     EXPECT_EQ(ofKind(heard, ToneKind::parking).size(), 16u) << "both whistles whole";
 }
 
+TEST(ToneQueue, ANewGamesEventsDoNotWaitForTheLastGamesRumble) {
+    // Games of a second at pace 0: each crash's 3.5 s rumble outlasts the next game.
+    std::vector<Action> actions;
+    for (int game = 0; game < 3; ++game) {
+        const double crashAt = 2.0 * game;
+        for (int k = 0; k < 71; ++k)
+            actions.push_back({crashAt + k * 1.24 / 71, rumbleBeat, crash});
+        actions.push_back({crashAt + 1.74, {}, step});  // the key, the reset
+    }
+    ToneQueue queue;
+    const auto heard = playOut(queue, actions);
+    // When the first beat of each crash (queued at 0, 2 and 4 s) sounded.
+    std::vector<double> starts;
+    for (const Heard& h : ofKind(heard, crash))
+        if (h.taken.startsSound && h.taken.queuedAt == 2.0 * static_cast<double>(starts.size()))
+            starts.push_back(h.at);
+    const double rumbleSeconds = 71 * 0.9 / ticksPerSecond;
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[0], 0.0);
+    EXPECT_EQ(starts[1], 2.0) << "beside the first rumble";
+    EXPECT_EQ(starts[2], 4.0) << "the first has ended by then";
+    EXPECT_LT(starts[1], rumbleSeconds);
+    EXPECT_EQ(ofKind(heard, crash).size(), 3 * 213u);
+}
+
 TEST(ToneQueue, AStepSoundIsRefusedWhenTheStepsAheadWouldMakeItLate) {
     struct Case {
         double aheadSeconds;  // of step sound queued before it
@@ -204,7 +230,7 @@ TEST(ToneQueue, AStepSoundIsRefusedWhenTheStepsAheadWouldMakeItLate) {
     ToneQueue queue;
     queue.push(whistle, ToneKind::parking, 0);
     queue.push(std::vector<Note>{{700, 0.5 * ticksPerSecond}}, step, 0);
-    ASSERT_TRUE(queue.next(step, 0));
+    ASSERT_TRUE(queue.next(stepVoice, 0));
     queue.push(stepSound, step, 0.3);
     EXPECT_EQ(queue.droppedSteps(), 1u);
     queue.push(stepSound, step, 0.45);
@@ -216,7 +242,7 @@ TEST(ToneQueue, AStepSoundStillWaitingWhenItIsTooLateIsDroppedWhole) {
     ToneQueue queue;
     queue.push(stepSound, step, 0);
     queue.push(stepSound, step, 0.05);
-    const auto taken = queue.next(step, 0.12);
+    const auto taken = queue.next(stepVoice, 0.12);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->queuedAt, 0.05);
     EXPECT_TRUE(taken->startsSound);
@@ -228,12 +254,13 @@ TEST(ToneQueue, DroppingStepsKeepsEventsAndTheStepSoundUnderWay) {
     queue.push(stepSound, step, 0);
     queue.push(std::vector<Note>{{340, 0.2}, {1440, 0.1}}, step, 0);
     queue.push(rumbleBeat, crash, 0);
-    ASSERT_EQ(queue.next(step, 0)->note.freq, 320);
+    const std::size_t crashVoice = queue.voiceFor(crash);
+    ASSERT_EQ(queue.next(stepVoice, 0)->note.freq, 320);
     queue.dropSteps();
     EXPECT_EQ(queue.droppedSteps(), 1u);
     std::vector<double> steps, events;
-    while (const auto n = queue.next(step, 0)) steps.push_back(n->note.freq);
-    while (const auto n = queue.next(crash, 0)) events.push_back(n->note.freq);
+    while (const auto n = queue.next(stepVoice, 0)) steps.push_back(n->note.freq);
+    while (const auto n = queue.next(crashVoice, 0)) events.push_back(n->note.freq);
     EXPECT_EQ(steps, (std::vector<double>{1420, 520}));
     EXPECT_EQ(events, (std::vector<double>{250, 3000, 100}));
     EXPECT_FALSE(queue.waiting());
@@ -246,7 +273,7 @@ TEST(ToneQueue, AStormOfEventsIsBoundedAndTheOverflowCounted) {
     queue.push(whistle, ToneKind::parking, 0);
     EXPECT_EQ(queue.lostEvents(), 10u) << "another kind has room of its own";
     std::size_t notes = 0;
-    while (queue.next(crash, 0)) ++notes;
+    while (queue.next(queue.voiceFor(crash), 0)) ++notes;
     EXPECT_EQ(notes, fits * rumbleBeat.size()) << "every sound kept is kept whole";
     queue.clear();
     EXPECT_EQ(queue.lostEvents(), 11u);
@@ -259,7 +286,7 @@ TEST(ToneQueue, RestsAndEmptySoundsAreHarmless) {
     EXPECT_FALSE(queue.waiting());
     queue.push(std::vector<Note>{{0, 1}, {440, -3}, {440, 0}}, step, 0);
     int notes = 0;
-    while (queue.next(step, 0)) ++notes;
+    while (queue.next(stepVoice, 0)) ++notes;
     EXPECT_EQ(notes, 3);
     EXPECT_EQ(queue.soundingUntil(), 0);
 }

@@ -23,7 +23,8 @@ double speakerClock() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-VoiceMixer::VoiceMixer(double sampleRate) : synths_(toneKindCount, SquareSynth(sampleRate)) {}
+VoiceMixer::VoiceMixer(double sampleRate)
+    : synths_(ToneQueue::voiceCount, SquareSynth(sampleRate)) {}
 
 void VoiceMixer::render(ToneQueue& queue, std::mutex& lock, float* out, std::size_t n, double now,
                         const NoteHook& hook) {
@@ -33,13 +34,12 @@ void VoiceMixer::render(ToneQueue& queue, std::mutex& lock, float* out, std::siz
         const double start = now + static_cast<double>(done) / synths_[0].sampleRate();
         for (std::size_t v = 0; v < synths_.size(); ++v) {
             SquareSynth& synth = synths_[v];
-            const auto kind = static_cast<ToneKind>(v);
             synth.render(scratch_.data(), len, [&](std::size_t offset) -> std::optional<SynthTone> {
                 const double at = start + static_cast<double>(offset) / synth.sampleRate();
                 std::optional<ToneQueue::Taken> taken;
                 {
                     const std::lock_guard<std::mutex> guard(lock);
-                    taken = queue.next(kind, at);
+                    taken = queue.next(v, at);
                 }
                 if (!taken) return std::nullopt;
                 if (hook) hook(*taken, at);

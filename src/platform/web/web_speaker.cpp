@@ -48,9 +48,8 @@ void WebSpeaker::pump() {
     if (now < 0) return;
     // Each voice runs on by itself; the page's oscillators sound together.
     double pumpAt = -1;
-    for (int v = 0; v < toneKindCount; ++v) {
-        const auto voice = static_cast<ToneKind>(v);
-        double& until = scheduledUntil_[static_cast<std::size_t>(v)];
+    for (std::size_t voice = 0; voice < ToneQueue::voiceCount; ++voice) {
+        double& until = scheduledUntil_[voice];
         double at = std::max(now, until);
         while (at <= now + lookAhead) {
             const std::optional<ToneQueue::Taken> taken = queue_.next(voice, at);

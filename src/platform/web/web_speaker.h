@@ -31,7 +31,7 @@ class WebSpeaker final : public Speaker {
   private:
     ToneQueue queue_;
     // Audio time at which the last note handed over on each voice ends.
-    std::array<double, toneKindCount> scheduledUntil_{};
+    std::array<double, ToneQueue::voiceCount> scheduledUntil_{};
 };
 
 }  // namespace zimbrook

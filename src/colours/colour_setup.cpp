@@ -9,13 +9,12 @@
 #include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 
 namespace zimbrook {
 
 namespace {
 
-constexpr char escapeKey = 27;
-constexpr char enterKey = 13;
 constexpr std::uint8_t fullBlock = 219;
 constexpr std::uint8_t junctionGlyph = 202;
 constexpr int colourFileNo = 1;
@@ -114,8 +113,8 @@ void colourMenu(ScreenContext& game) {
             console.locate(12, 15);
             console.showCursor(CursorShape::line);
             const std::string k = console.waitKey(1);
-            if (k == std::string(1, escapeKey) || k == "Q" || k == "q" ||
-                k == std::string(1, enterKey) || k == "9") {
+            if (k == std::string(1, char(keys::escape)) || k == "Q" || k == "q" ||
+                k == std::string(1, char(keys::enter)) || k == "9") {
                 console.clearScreen();
                 saveColours(game);
                 return;
@@ -136,8 +135,8 @@ void colourMenu(ScreenContext& game) {
     }
 }
 
-int colourPicker(ScreenContext& game, const std::string& title, std::uint8_t swatchChar, int current,
-                 int entry, int kind) {
+int colourPicker(ScreenContext& game, const std::string& title, std::uint8_t swatchChar,
+                 int current, int entry, int kind) {
     auto& console = game.console;
     auto& s = game.settings;
     int picked = current;
@@ -178,7 +177,8 @@ int colourPicker(ScreenContext& game, const std::string& title, std::uint8_t swa
             console.showCursor(CursorShape::line);
             std::string key = console.waitKey(1);
             key[0] = upperAscii(key[0]);
-            if (key == std::string(1, escapeKey) || key == "Q" || key == std::string(1, enterKey))
+            if (key == std::string(1, char(keys::escape)) || key == "Q" ||
+                key == std::string(1, char(keys::enter)))
                 return picked;
             const int code = static_cast<unsigned char>(key[0]);
             if (s.monitorType == 4 && code != '1' && code != 'G') continue;

@@ -9,8 +9,8 @@
 #include "engine/ball.h"
 #include "engine/crash.h"
 #include "engine/crossings.h"
-#include "engine/train_body.h"
 #include "engine/engine_context.h"
+#include "engine/train_body.h"
 #include "layouts/cells.h"
 
 namespace zimbrook {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "layouts/layout_context.h"
 #include "layouts/cells.h"
+#include "layouts/layout_context.h"
 #include "layouts/layout_editor.h"
 #include "platform/number_format.h"
 

@@ -5,24 +5,22 @@
 #include <cstdint>
 #include <string>
 
-#include "layouts/layout_context.h"
 #include "layouts/cells.h"
 #include "layouts/charting.h"
 #include "layouts/key_line.h"
+#include "layouts/layout_context.h"
 #include "layouts/layout_file.h"
 #include "platform/ascii.h"
+#include "platform/keys.h"
 
 namespace zimbrook {
 namespace {
 
-namespace keys {
-constexpr char backspace = 8, enter = 13, ctrlY = 25, escape = 27;
-constexpr std::uint8_t up = 72, down = 80, left = 75, right = 77, del = 83, f1 = 59, f10 = 68;
-}  // namespace keys
-
 // Extended keys the editor knows; F2-F9, Home, PgUp, End and PgDn are known and do nothing.
-constexpr std::array<std::uint8_t, 19> editorScanCodes{72, 80, 75, 77, 83, 59, 68, 60, 61, 62,
-                                                       63, 64, 65, 66, 67, 71, 73, 79, 81};
+constexpr std::array<std::uint8_t, 19> editorScanCodes{
+    scan::up, scan::down, scan::left,   scan::right, scan::del,     scan::f1, scan::f10,
+    scan::f2, scan::f3,   scan::f4,     scan::f5,    scan::f6,      scan::f7, scan::f8,
+    scan::f9, scan::home, scan::pageUp, scan::end,   scan::pageDown};
 
 struct EditorKey {
     bool extended;
@@ -142,25 +140,25 @@ bool plainKey(LayoutContext& game, char key, const std::function<void()>& refres
 bool extendedKey(LayoutContext& game, std::uint8_t scanCode) {
     EditorState& ed = game.editor;
     switch (scanCode) {
-        case keys::up:
+        case scan::up:
             if (ed.cursorRow > 1) --ed.cursorRow;
             break;
-        case keys::down:
+        case scan::down:
             if (ed.cursorRow < layoutRowCount) ++ed.cursorRow;
             break;
-        case keys::left:
+        case scan::left:
             if (ed.cursorCol > 1) --ed.cursorCol;
             break;
-        case keys::right:
+        case scan::right:
             if (ed.cursorCol < layoutColCount) ++ed.cursorCol;
             break;
-        case keys::del:
+        case scan::del:
             deleteAtCursor(game);
             break;
-        case keys::f1:
+        case scan::f1:
             redrawAsLoaded(game);
             break;
-        case keys::f10:
+        case scan::f10:
             return finish(game);
         default:
             break;
@@ -185,7 +183,7 @@ void editLoop(LayoutContext& game, const std::function<void()>& refreshScore) {
         const bool done = key.extended ? extendedKey(game, static_cast<std::uint8_t>(key.code))
                                        : plainKey(game, static_cast<char>(key.code), refreshScore);
         if (done) return;
-        holdMessage = key.extended && key.code == keys::f10;
+        holdMessage = key.extended && key.code == scan::f10;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "layouts/layout_context.h"
+#include "platform/ascii.h"
+#include "platform/keys.h"
 
 namespace zimbrook {
 namespace {
@@ -30,7 +32,8 @@ const char* nameProblem(const std::string& name) {
 }
 
 bool isQuitText(const std::string& text) {
-    return text.empty() || text == "\x1b" || text.front() == 'Q' || text.front() == 'q';
+    return text.empty() || text == std::string(1, char(keys::escape)) ||
+           upperAscii(text.front()) == 'Q';
 }
 
 }  // namespace

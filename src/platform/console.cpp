@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/game_error.h"
+#include "platform/keys.h"
 #include "platform/number_format.h"
 
 namespace zimbrook {
@@ -165,8 +166,8 @@ std::string Console::readLine() {
             display_.waitByte();  // an extended key means nothing in a line
             continue;
         }
-        if (b == 13) return text;
-        if (b == 8) {
+        if (b == keys::enter) return text;
+        if (b == keys::backspace) {
             if (text.empty()) continue;
             text.pop_back();
             --col_;
@@ -176,7 +177,7 @@ std::string Console::readLine() {
             continue;
         }
         // Control bytes other than Escape are no part of a name; the line stops at the edge.
-        if (b < 32 && b != 27) continue;
+        if (b < 32 && b != keys::escape) continue;
         if (text.size() >= maxLineLength || col_ >= screenCols) continue;
         text += static_cast<char>(b);
         putCode(b);

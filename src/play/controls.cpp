@@ -9,16 +9,12 @@
 #include "game.h"
 #include "layouts/key_line.h"
 #include "layouts/layout_editor.h"
+#include "platform/keys.h"
 #include "play/game_reset.h"
 #include "play/score.h"
 
 namespace zimbrook {
 namespace {
-
-namespace keyCode {
-inline constexpr int escape = 27, space = 32, up = 72, left = 75, right = 77, down = 80, f3 = 61,
-                     f4 = 62;
-}
 
 // New heading by arrow and old heading 1 E .. 8 NE: one 45-degree step toward the arrow by
 // the shorter way; exactly opposite turns counter-clockwise.
@@ -28,10 +24,10 @@ struct SteerRow {
 };
 constexpr std::array<SteerRow, 4> steeringTable{{
     //               E  SE  S  SW  W  NW  N  NE
-    {keyCode::up, {0, 8, 1, 2, 5, 6, 7, 7, 7}},
-    {keyCode::left, {0, 8, 3, 4, 5, 5, 5, 6, 7}},
-    {keyCode::right, {0, 1, 1, 2, 3, 4, 7, 8, 1}},
-    {keyCode::down, {0, 2, 3, 3, 3, 4, 5, 6, 1}},
+    {scan::up, {0, 8, 1, 2, 5, 6, 7, 7, 7}},
+    {scan::left, {0, 8, 3, 4, 5, 5, 5, 6, 7}},
+    {scan::right, {0, 1, 1, 2, 3, 4, 7, 8, 1}},
+    {scan::down, {0, 2, 3, 3, 3, 4, 5, 6, 1}},
 }};
 
 // A train can be launched when it is not running and is not the parked train; B needs a
@@ -122,9 +118,9 @@ KeyOutcome applyCharacter(Game& game, unsigned char code) {
     PlayState& play = game.play;
     TrainState& selected = game.movers[play.selectedTrain];
     switch (code) {
-        case keyCode::space:
+        case keys::space:
             return throwBall(game);
-        case keyCode::escape:
+        case keys::escape:
             return abandon(game);
         case '1':
         case '2':
@@ -175,20 +171,20 @@ KeyOutcome applyCharacter(Game& game, unsigned char code) {
 void applyExtended(Game& game, unsigned char scanCode) {
     PlayState& play = game.play;
     switch (scanCode) {
-        case keyCode::f3: {
+        case scan::f3: {
             // Kept on whole hundredths, so four presses from 0.2 reach exactly 0 rather than a
             // single-precision remainder a hair above it.
             const float lowered = play.moveDelay - 0.05f;
             play.moveDelay = lowered > 0.001f ? lowered : 0.0f;
             break;
         }
-        case keyCode::f4:
+        case scan::f4:
             play.moveDelay += 0.05f;
             break;
-        case keyCode::up:
-        case keyCode::left:
-        case keyCode::right:
-        case keyCode::down: {
+        case scan::up:
+        case scan::left:
+        case scan::right:
+        case scan::down: {
             ++play.steerCount;
             TrainState& selected = game.movers[play.selectedTrain];
             selected.heading = steer(scanCode, selected.heading);

@@ -8,6 +8,7 @@
 #include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "roster/roster_context.h"
 #include "roster/train_files.h"
 
@@ -16,8 +17,6 @@ namespace zimbrook {
 namespace {
 
 constexpr char fieldChar = '\xB0';  // character 176 marks entry fields
-constexpr char escapeKey = 27;
-constexpr char enterKey = 13;
 
 // Puts the tall block cursor at the start of a field and takes a line there.
 std::string readField(Console& console, int row, int col, std::string_view field) {
@@ -164,7 +163,8 @@ void carEditorMenu(RosterContext& game) {
             console.locate(14, 12);
             console.showCursor(CursorShape::block);
             const std::string key = upperAscii(console.waitKey(1));
-            if (key == std::string(1, escapeKey) || key == "Q" || key == std::string(1, enterKey)) {
+            if (key == std::string(1, char(keys::escape)) || key == "Q" ||
+                key == std::string(1, char(keys::enter))) {
                 console.clearScreen();
                 return;
             }

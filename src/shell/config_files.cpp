@@ -6,6 +6,7 @@
 
 #include "game.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 
 namespace zimbrook {
 namespace {
@@ -13,7 +14,6 @@ namespace {
 constexpr const char* colourFileName = "KORVACLR";
 constexpr const char* monitorFileName = "KORVACMP";
 constexpr int configFileNo = 1;
-constexpr int escapeCode = 27;
 
 struct ColourPair {
     int fg = 0;
@@ -148,7 +148,7 @@ bool askMonitorType(Game& game) {
             game.settings.monitorType = 4;
             return true;
         }
-        if (c == escapeCode) {
+        if (c == keys::escape) {
             game.files.closeFile(configFileNo);
             return false;
         }

@@ -6,6 +6,7 @@
 #include "layouts/layout_editor.h"
 #include "platform/ascii.h"
 #include "platform/game_error.h"
+#include "platform/keys.h"
 #include "play/play_loop.h"
 #include "play/score.h"
 #include "roster/car_editor.h"
@@ -14,8 +15,6 @@
 
 namespace zimbrook {
 namespace {
-
-constexpr int escapeCode = 27;
 
 enum class Choice { quit, redraw, none };
 
@@ -54,11 +53,10 @@ Choice takeChoice(Game& game) {
     console.locate(14, 15);
     console.showCursor(CursorShape::block);
     const std::string k = console.waitKey(1);
-    const char c =
-        upperAscii(k.empty() ? '\0' : k[0]);
+    const char c = upperAscii(k.empty() ? '\0' : k[0]);
 
     switch (c) {
-        case escapeCode:
+        case keys::escape:
         case 'Q':
             game.files.closeAll();
             console.clearScreen();

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""The web page as a player meets it, in headless Chromium: the main menu, play on KORVA,
-steering, a crash and the new game on a loaded layout set, a layout drawn in the editor that
-is still there after a reload, a second tab refused, the page offline, and no error in the
+"""The web page as a player meets it, in headless Chromium: the main menu, play on KORVA with
+sound and the mute control, steering, a crash and the new game on a loaded layout set, a
+missing file reported by the error trap, a layout drawn in the editor that is still there
+after a reload, a second tab refused, the page offline, and no error or warning in the
 browser console.
 
 Usage: test_page.py URL [--screenshot PNG]
@@ -207,6 +208,18 @@ def test_crash_new_game_and_steering(page):
     page.wait_for("Main Menu")
 
 
+def test_missing_file_trapped(page):
+    """A file error deep in play start reaches the error trap across the game's earlier waits
+    (C++ exceptions through the sleeping stack), and a key returns to the menu."""
+    page.d.execute_script("FS.unlink('/play/TINY.RT')")
+    page.keys("p")
+    page.wait_for("Type The Track File")
+    page.keys("TINY", Keys.ENTER)
+    page.wait_for("A FILE NOT FOUND, START CHECKING THESE:", timeout=10)
+    page.keys("x")
+    page.wait_for("Main Menu")
+
+
 def test_editor_save_survives_reload(page):
     page.keys("s")
     page.wait_for("Your Track Files Are:", row=2)
@@ -279,7 +292,8 @@ def main():
         page = Page(driver, args.url)
         page.open()
         for test in (test_menu, lambda p: test_play_korva(p, args.screenshot), test_bad_set_refused,
-                     test_crash_new_game_and_steering, test_editor_save_survives_reload,
+                     test_crash_new_game_and_steering, test_missing_file_trapped,
+                     test_editor_save_survives_reload,
                      test_second_tab_refused, test_offline_after_load):
             test(page)
         page.drain_console()
@@ -288,7 +302,7 @@ def main():
         if errors:
             fail(f"console errors: {errors}")
         print("PASS: the web page: menu, play, sound and mute, steering, crash, new game, layout "
-              "sets, editor save and reload, one tab per game, offline")
+              "sets, error trap, editor save and reload, one tab per game, offline")
     finally:
         driver.quit()
 

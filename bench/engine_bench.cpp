@@ -78,7 +78,7 @@ void runSteps(benchmark::State& state, EngineGame& g, bool staggeredLaunch, int 
               int ballCol, const std::function<void()>& restart) {
     Game& game = g.game;
     const auto rows = game.layout.layoutRows;
-    std::int64_t steps = 0, moves = 0, restarts = 0;
+    std::int64_t steps = 0, moves = 0, restarts = 0, trainSteps = 0;
     int relaunchIn = 0;  // steps until the struck train's relaunch
     zimbrook::Xoshiro chance;
     for (auto _ : state) {
@@ -103,6 +103,7 @@ void runSteps(benchmark::State& state, EngineGame& g, bool staggeredLaunch, int 
         }
         if (game.play.collisionResult == 2) relaunchIn = 2;
         ++steps;
+        trainSteps += game.play.trainsInPlay;
         if (game.play.moveCount != before) ++moves;
         // The recording of tones would otherwise grow for as long as the benchmark runs.
         if (g.speaker.tones.size() > 4096) g.speaker.tones.clear();
@@ -113,7 +114,8 @@ void runSteps(benchmark::State& state, EngineGame& g, bool staggeredLaunch, int 
     state.counters["moves/s"] =
         benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
     state.counters["restarts"] = static_cast<double>(restarts);
-    state.counters["trains"] = game.play.trainsInPlay;
+    state.counters["mean_trains"] =
+        steps > 0 ? static_cast<double>(trainSteps) / static_cast<double>(steps) : 0;
 }
 
 void BM_EngineStepsKorva(benchmark::State& state) {
@@ -128,6 +130,10 @@ void BM_EngineStepsKorva(benchmark::State& state) {
     g.setCars(1, "abcdefg");
     g.setCars(2, "hij");
     g.setCars(3, "klmno");
+    // The launch keys look at the consists.
+    g.game.roster.trainConsist[1] = "abcdefg";
+    g.game.roster.trainConsist[2] = "hij";
+    g.game.roster.trainConsist[3] = "klmno";
     g.game.layout.layoutName = "KORVA";
     zimbrook::openLayoutFile(g.game);
     zimbrook::loadLayoutRows(g.game);

@@ -44,8 +44,8 @@ e2e_start() {
     fi
     cat >"$E2E_DIR/run.sh" <<RUN
 #!/bin/sh
-# Ctrl-C is for the game: this shell stays to record its status.
-trap : INT
+# Ctrl-C and Ctrl-\\ are for the game: this shell stays to record its status.
+trap : INT QUIT
 cd "$E2E_DIR/play"
 sh -c 'echo \$\$ > "$E2E_DIR/game.pid"; exec ${E2E_RUN_AS:-} "$E2E_BIN" ${E2E_ARGS:-}'
 echo \$? > "$E2E_DIR/status"

@@ -197,6 +197,7 @@ void TerminalDisplay::restore() {
 
 void TerminalDisplay::send(const std::string& bytes) {
     if (bytes.empty()) return;
+    bytesSent_ += bytes.size();
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out_) == bytes.size();
     if (std::fflush(out_) != 0 || !written) {
         std::clearerr(out_);

@@ -69,6 +69,8 @@ class TerminalDisplay final : public Display {
     bool unicode() const { return unicode_; }
     // Did the last present fit? False while the size message is up.
     bool tooSmall() const { return tooSmall_; }
+    // Bytes sent to the terminal so far, for benchmarks.
+    std::size_t bytesSent() const { return bytesSent_; }
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -104,6 +106,7 @@ class TerminalDisplay final : public Display {
     int lines_ = 0;
     int cols_ = 0;
     Clock::duration held_{};
+    std::size_t bytesSent_ = 0;
 };
 
 // The message shown while the terminal is smaller than the screen.

@@ -1,12 +1,12 @@
-// The motion step: one mover one cell, with every cell action, marks, tones and random turns.
+// The motion step: one mover one cell, the cell entered acting on it, marks, tones and turns.
 #include "engine/motion_step.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <initializer_list>
 
 #include "engine/ball.h"
+#include "engine/cell_actions.h"
 #include "engine/crash.h"
 #include "engine/crossings.h"
 #include "engine/engine_context.h"
@@ -18,87 +18,6 @@ namespace {
 
 using K = CellKind;
 
-// A set of arrival headings: bit h for heading h (1-8); bit 0 stands for any heading outside
-// 1-8, so "every heading" really means every one.
-using Headings = std::uint16_t;
-constexpr Headings on(std::initializer_list<int> headings) {
-    Headings set = 0;
-    for (int h : headings) set = static_cast<Headings>(set | (1u << h));
-    return set;
-}
-constexpr Headings none = 0;
-constexpr Headings every = 0x1FF;
-constexpr bool contains(Headings set, int heading) {
-    const int bit = heading >= 1 && heading <= 8 ? heading : 0;
-    return (set >> bit) & 1u;
-}
-
-enum class Tone : std::uint8_t {
-    unchanged,
-    held,           // toneFreq = pitch, toneSteps = 1 + cars
-    heldIfFree,     // held, but only when no held tone is still counting down
-    pitchIfFree,    // toneFreq = pitch when toneSteps is 0; toneSteps untouched
-    silenceIfFree,  // toneFreq = 0 when toneSteps is 0
-    heldDiagonal,   // held for headings 2, 4, 6, 8 only
-    silence,        // toneFreq and toneSteps 0
-};
-
-struct CellAction {
-    CellKind kind;
-    Tone tone;
-    int pitch;
-    Headings mark;       // headings that leave a reverse-video mark on the cell
-    Headings ballFlies;  // headings over which the ball flies on instead of landing
-    int hideAxis;        // bridges: 1 hidden along a row, 3 along a column; else 0
-};
-
-// clang-format off
-constexpr std::array<CellAction, 28> cellActions{{
-    //  kind                 tone                 pitch mark                     ball flies on            hide
-    {K::blankCell,       Tone::silenceIfFree,   0,   none,                    every,                   0},
-    {K::trackEW,         Tone::held,            320, none,                    none,                    0},
-    {K::trackNS,         Tone::pitchIfFree,     900, none,                    none,                    0},
-    {K::trackSWNE,       Tone::heldIfFree,      800, none,                    none,                    0},
-    {K::trackNWSE,       Tone::heldIfFree,      900, none,                    none,                    0},
-    {K::cornerES,        Tone::held,            220, none,                    none,                    0},
-    {K::cornerWS,        Tone::held,            220, none,                    none,                    0},
-    {K::cornerWN,        Tone::held,            220, none,                    none,                    0},
-    {K::cornerEN,        Tone::held,            220, none,                    none,                    0},
-    {K::flatCrossing,    Tone::held,            460, none,                    none,                    0},
-    {K::wyeSplitEast,    Tone::held,            600, none,                    none,                    0},
-    {K::wyeSplitWest,    Tone::held,            600, none,                    none,                    0},
-    {K::wyeSplitSouth,   Tone::held,            400, none,                    none,                    0},
-    {K::wyeSplitNorth,   Tone::held,            400, none,                    none,                    0},
-    {K::teeSplitEast,    Tone::held,            220, none,                    none,                    0},
-    {K::teeSplitWest,    Tone::held,            220, none,                    none,                    0},
-    {K::teeSplitSouth,   Tone::held,            220, none,                    none,                    0},
-    {K::teeSplitNorth,   Tone::held,            220, none,                    none,                    0},
-    {K::bridgeNS,        Tone::held,            500, on({1, 5}),              on({1, 5}),              1},
-    {K::bridgeEW,        Tone::held,            500, on({3, 7}),              on({3, 7}),              3},
-    {K::reverserEW,      Tone::heldDiagonal,    850, on({1, 2, 4, 6, 8}),     on({2, 3, 4, 6, 7, 8}),  0},
-    {K::reverserNS,      Tone::heldDiagonal,    850, on({2, 3, 4, 6, 7, 8}),  on({1, 2, 4, 5, 6, 8}),  0},
-    {K::deflectLeft45,   Tone::held,            1000, every,                  none,                    0},
-    {K::deflectRight135, Tone::held,            800, every,                   none,                    0},
-    {K::deflectLeft135,  Tone::held,            700, every,                   none,                    0},
-    {K::endOfLine,       Tone::silence,         0,   none,                    none,                    0},
-    {K::crashCell,       Tone::unchanged,       0,   none,                    none,                    0},
-    {K::inertMark,       Tone::unchanged,       0,   none,                    none,                    0},
-}};
-// clang-format on
-
-constexpr std::array<CellAction, 28> actionsByKind() {
-    std::array<CellAction, 28> byKind{};
-    for (const CellAction& row : cellActions) byKind[static_cast<std::size_t>(row.kind)] = row;
-    return byKind;
-}
-constexpr std::array<CellAction, 28> actionOf = actionsByKind();
-constexpr bool everyKindHasAnAction() {
-    for (std::size_t k = 0; k < actionOf.size(); ++k)
-        if (static_cast<std::size_t>(actionOf[k].kind) != k) return false;
-    return true;
-}
-static_assert(everyKindHasAnAction(), "one cell action per kind");
-
 constexpr std::array<Note, 2> reverserSound{{{900, 3}, {500, 3}}};
 constexpr std::array<Note, 8> parkingWhistle{
     {{1000, 4}, {900, 5}, {800, 6}, {700, 7}, {500, 8}, {350, 9}, {200, 10}, {100, 11}}};
@@ -107,36 +26,6 @@ enum class Outcome { goesOn, refused, crash };
 
 void setLocoGlyph(TrainState& mover, int heading) {
     mover.locoGlyph.assign(1, static_cast<char>(locoGlyphCode(heading)));
-}
-
-void applyTone(TrainState& mover, const CellAction& action, int heading, int cars) {
-    const auto hold = [&] {
-        mover.toneFreq = action.pitch;
-        mover.toneSteps = 1 + cars;
-    };
-    switch (action.tone) {
-        case Tone::unchanged:
-            return;
-        case Tone::held:
-            hold();
-            return;
-        case Tone::heldIfFree:
-            if (mover.toneSteps == 0) hold();
-            return;
-        case Tone::pitchIfFree:
-            if (mover.toneSteps == 0) mover.toneFreq = action.pitch;
-            return;
-        case Tone::silenceIfFree:
-            if (mover.toneSteps == 0) mover.toneFreq = 0;
-            return;
-        case Tone::heldDiagonal:
-            if (heading == 2 || heading == 4 || heading == 6 || heading == 8) hold();
-            return;
-        case Tone::silence:
-            mover.toneFreq = 0;
-            mover.toneSteps = 0;
-            return;
-    }
 }
 
 // The stretch under a run of adjacent bridge cells, along a row (axis 1) or a column (3).
@@ -169,25 +58,9 @@ bool turnAboutAtReverser(EngineContext& game, int i, int newHeading) {
     const int oldHeading = mover.heading;
     mover.heading = newHeading;
     if (i != ballMover) {
-        const int reach = 1 + game.roster.carCount(i);
-        int row = mover.nextRow;
-        int col = mover.nextCol;
-        switch (oldHeading) {
-            case 1:
-                col = mover.headCol - reach;
-                break;
-            case 5:
-                col = mover.headCol + reach;
-                break;
-            case 3:
-                row = mover.headRow - reach;
-                break;
-            case 7:
-                row = mover.headRow + reach;
-                break;
-            default:
-                break;
-        }
+        const auto jump = turnAboutJump(mover, oldHeading, 1 + game.roster.carCount(i));
+        const int row = jump ? jump->row : mover.nextRow;
+        const int col = jump ? jump->col : mover.nextCol;
         // No wrap here: a train too long to turn within the layout keeps its cars in order.
         if (row < 1 || row > layoutRowCount || col < 1 || col > layoutColCount) return false;
         mover.nextRow = row;
@@ -215,7 +88,7 @@ Outcome cellAction(EngineContext& game, int i) {
     TrainState& mover = game.movers[i];
     const int code = mover.nextCellCode;
     const CellKind kind = kindOf(static_cast<std::uint8_t>(code));
-    const CellAction& action = actionOf[static_cast<std::size_t>(kind)];
+    const CellAction& action = actionOf(kind);
     const int arrival = mover.heading;
     const int cars = game.roster.carCount(i);
 
@@ -259,36 +132,19 @@ Outcome cellAction(EngineContext& game, int i) {
     return Outcome::goesOn;
 }
 
-struct TurnAbout {
-    int from, to;
-    bool alongRow;
-    int direction;  // the jump goes this way from the head, 1 + cars cells
-};
-constexpr std::array<TurnAbout, 4> turnAbouts{{
-    {1, 5, true, -1},
-    {3, 7, false, -1},
-    {5, 1, true, +1},
-    {7, 3, false, +1},
-}};
-
 // The locomotive jumps to the cell behind the last car as if the train stood straight.
 void turnAboutOnRequest(EngineContext& game, int i) {
     TrainState& mover = game.movers[i];
-    for (const TurnAbout& t : turnAbouts) {
-        if (t.from != mover.heading) continue;
-        const int reach = t.direction * (1 + game.roster.carCount(i));
-        if (t.alongRow)
-            mover.nextCol = mover.headCol + reach;
-        else
-            mover.nextRow = mover.headRow + reach;
-        wrapPosition(game, i);
-        mover.heading = t.to;
-        setLocoGlyph(mover, t.to);
-        mover.jumpCellCode = t.alongRow ? game.layout.code(mover.headRow, mover.nextCol)
+    const auto jump = turnAboutJump(mover, mover.heading, 1 + game.roster.carCount(i));
+    if (!jump) return;
+    mover.nextRow = jump->row;
+    mover.nextCol = jump->col;
+    wrapPosition(game, i);
+    mover.heading = jump->heading;
+    setLocoGlyph(mover, jump->heading);
+    mover.jumpCellCode = jump->alongRow ? game.layout.code(mover.headRow, mover.nextCol)
                                         : game.layout.code(mover.nextRow, mover.headCol);
-        mover.reversing = 1;
-        return;
-    }
+    mover.reversing = 1;
 }
 
 void stepTone(EngineContext& game, TrainState& mover) {

@@ -1,6 +1,7 @@
 // Putting trains at the start, the edge wrap, and the cars and trail following the locomotive.
 #include "engine/train_body.h"
 
+#include <array>
 #include <cstdlib>
 
 #include "engine/engine_context.h"
@@ -141,6 +142,27 @@ void reverseTrail(EngineContext& game, int i) {
         scratch[static_cast<std::size_t>(k)] = trail(mover, cars + 3 - k);
     for (int k = 2; k <= cars + 1; ++k) trail(mover, k) = scratch[static_cast<std::size_t>(k)];
     trail(mover, 1) = mover.jumpCellCode;
+}
+
+std::optional<TurnAboutJump> turnAboutJump(const TrainState& mover, int heading, int reach) {
+    struct TurnAbout {
+        int from, to;
+        bool alongRow;
+        int direction;  // the jump goes this way from the head
+    };
+    static constexpr std::array<TurnAbout, 4> turnAbouts{{
+        {1, 5, true, -1},
+        {3, 7, false, -1},
+        {5, 1, true, +1},
+        {7, 3, false, +1},
+    }};
+    for (const TurnAbout& t : turnAbouts) {
+        if (t.from != heading) continue;
+        if (t.alongRow)
+            return TurnAboutJump{mover.nextRow, mover.headCol + t.direction * reach, t.to, true};
+        return TurnAboutJump{mover.headRow + t.direction * reach, mover.nextCol, t.to, false};
+    }
+    return std::nullopt;
 }
 
 }  // namespace zimbrook

@@ -1,8 +1,22 @@
 // Putting trains at the start, the edge wrap, and the cars following the locomotive.
 #pragma once
 
+#include <optional>
+
+#include "engine/train_state.h"
+
 namespace zimbrook {
 struct EngineContext;
+
+// Where the locomotive of a train heading E, S, W or N goes when the train turns about: reach
+// cells behind its head along its line, as if the train stood straight (the other coordinate
+// is its next cell's), and the heading it then has. Nothing for the other headings.
+struct TurnAboutJump {
+    int row, col;
+    int heading;
+    bool alongRow;
+};
+std::optional<TurnAboutJump> turnAboutJump(const TrainState& mover, int heading, int reach);
 
 // Keeps nextRow/nextCol of mover i on the layout (not modular: beyond an edge is the
 // opposite edge cell).

@@ -1,0 +1,104 @@
+// The cell action table, read row by row, and the held tone it sets.
+#include "engine/cell_actions.h"
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+
+namespace zimbrook {
+namespace {
+
+using K = CellKind;
+
+constexpr Headings on(std::initializer_list<int> headings) {
+    Headings set = 0;
+    for (int h : headings) set = static_cast<Headings>(set | (1u << h));
+    return set;
+}
+constexpr Headings none = 0;
+constexpr Headings every = 0x1FF;
+
+// clang-format off
+constexpr std::array<CellAction, 28> cellActions{{
+    //  kind                 tone                 pitch mark                     ball flies on            hide
+    {K::blankCell,       Tone::silenceIfFree,   0,   none,                    every,                   0},
+    {K::trackEW,         Tone::held,            320, none,                    none,                    0},
+    {K::trackNS,         Tone::pitchIfFree,     900, none,                    none,                    0},
+    {K::trackSWNE,       Tone::heldIfFree,      800, none,                    none,                    0},
+    {K::trackNWSE,       Tone::heldIfFree,      900, none,                    none,                    0},
+    {K::cornerES,        Tone::held,            220, none,                    none,                    0},
+    {K::cornerWS,        Tone::held,            220, none,                    none,                    0},
+    {K::cornerWN,        Tone::held,            220, none,                    none,                    0},
+    {K::cornerEN,        Tone::held,            220, none,                    none,                    0},
+    {K::flatCrossing,    Tone::held,            460, none,                    none,                    0},
+    {K::wyeSplitEast,    Tone::held,            600, none,                    none,                    0},
+    {K::wyeSplitWest,    Tone::held,            600, none,                    none,                    0},
+    {K::wyeSplitSouth,   Tone::held,            400, none,                    none,                    0},
+    {K::wyeSplitNorth,   Tone::held,            400, none,                    none,                    0},
+    {K::teeSplitEast,    Tone::held,            220, none,                    none,                    0},
+    {K::teeSplitWest,    Tone::held,            220, none,                    none,                    0},
+    {K::teeSplitSouth,   Tone::held,            220, none,                    none,                    0},
+    {K::teeSplitNorth,   Tone::held,            220, none,                    none,                    0},
+    {K::bridgeNS,        Tone::held,            500, on({1, 5}),              on({1, 5}),              1},
+    {K::bridgeEW,        Tone::held,            500, on({3, 7}),              on({3, 7}),              3},
+    {K::reverserEW,      Tone::heldDiagonal,    850, on({1, 2, 4, 6, 8}),     on({2, 3, 4, 6, 7, 8}),  0},
+    {K::reverserNS,      Tone::heldDiagonal,    850, on({2, 3, 4, 6, 7, 8}),  on({1, 2, 4, 5, 6, 8}),  0},
+    {K::deflectLeft45,   Tone::held,            1000, every,                  none,                    0},
+    {K::deflectRight135, Tone::held,            800, every,                   none,                    0},
+    {K::deflectLeft135,  Tone::held,            700, every,                   none,                    0},
+    {K::endOfLine,       Tone::silence,         0,   none,                    none,                    0},
+    {K::crashCell,       Tone::unchanged,       0,   none,                    none,                    0},
+    {K::inertMark,       Tone::unchanged,       0,   none,                    none,                    0},
+}};
+// clang-format on
+
+constexpr std::array<CellAction, 28> actionsByKind() {
+    std::array<CellAction, 28> byKind{};
+    for (const CellAction& row : cellActions) byKind[static_cast<std::size_t>(row.kind)] = row;
+    return byKind;
+}
+constexpr std::array<CellAction, 28> actionByKind = actionsByKind();
+constexpr bool everyKindHasAnAction() {
+    for (std::size_t k = 0; k < actionByKind.size(); ++k)
+        if (static_cast<std::size_t>(actionByKind[k].kind) != k) return false;
+    return true;
+}
+static_assert(everyKindHasAnAction(), "one cell action per kind");
+
+}  // namespace
+
+const CellAction& actionOf(CellKind kind) {
+    return actionByKind[static_cast<std::size_t>(kind)];
+}
+
+void applyTone(TrainState& mover, const CellAction& action, int heading, int cars) {
+    const auto hold = [&] {
+        mover.toneFreq = action.pitch;
+        mover.toneSteps = 1 + cars;
+    };
+    switch (action.tone) {
+        case Tone::unchanged:
+            return;
+        case Tone::held:
+            hold();
+            return;
+        case Tone::heldIfFree:
+            if (mover.toneSteps == 0) hold();
+            return;
+        case Tone::pitchIfFree:
+            if (mover.toneSteps == 0) mover.toneFreq = action.pitch;
+            return;
+        case Tone::silenceIfFree:
+            if (mover.toneSteps == 0) mover.toneFreq = 0;
+            return;
+        case Tone::heldDiagonal:
+            if (heading == 2 || heading == 4 || heading == 6 || heading == 8) hold();
+            return;
+        case Tone::silence:
+            mover.toneFreq = 0;
+            mover.toneSteps = 0;
+            return;
+    }
+}
+
+}  // namespace zimbrook

@@ -307,6 +307,23 @@ TEST(Pace, EveryStepTakesAtLeastAFrameAndIsShown) {
     }
 }
 
+// The score line is refreshed by every 21st step, counted across games, and by no other step.
+TEST(PlayStep, TheScoreLineComesBackEveryTwentyFirstStep) {
+    std::string line;
+    for (int col = 1; col <= 79; ++col) line += "═";
+    PlayGame t({line});
+    t.play().moveDelay = 0;
+    const std::string blank(14, ' ');
+    std::vector<int> shownAt;
+    for (int step = 1; step <= 63; ++step) {
+        t.console.printAt(24, 40, blank);
+        EXPECT_EQ(playStep(t.game), StepEnd::ran);
+        if (t.row(24, 40, 53) != blank) shownAt.push_back(step);
+    }
+    EXPECT_EQ(shownAt, (std::vector<int>{21, 42, 63}));
+    EXPECT_EQ(t.row(24, 40, 47), " SCORE =");
+}
+
 TEST(StartPlay, ChooserQuitReturnsAtOnce) {
     PlayGame t;
     t.dir.write("TINY.TRK", std::string(23 * 79, '\xCD'));

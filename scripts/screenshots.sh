@@ -56,7 +56,8 @@ wait_for() {
     local text=$1 seconds=${2:-10}
     local deadline=$((SECONDS + seconds))
     while ((SECONDS <= deadline)); do
-        screen | grep -qF -- "$text" && return 0
+        # Whole, not piped into grep -q: an early exit would break the pipe under pipefail.
+        [[ $(screen) == *"$text"* ]] && return 0
         sleep 0.1
     done
     echo "screenshots: \"$text\" did not appear; the screen:" >&2

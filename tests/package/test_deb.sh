@@ -43,10 +43,10 @@ tmux -L "$socket" -f /dev/null new-session -d -s deb -x 80 -y 25 \
     env -u XDG_DATA_HOME HOME="$work/home" XDG_STATE_HOME="$work/state" LANG=C.UTF-8 \
     SDL_AUDIODRIVER=dummy TERM=xterm-256color PATH=/usr/bin:/bin sh "$work/run.sh"
 for ((i = 0; i < 100; i++)); do
-    tmux -L "$socket" capture-pane -p -t deb | grep -q "Main Menu" && break
+    [[ $(tmux -L "$socket" capture-pane -p -t deb) == *"Main Menu"* ]] && break
     sleep 0.1
 done
-tmux -L "$socket" capture-pane -p -t deb | grep -q "Main Menu" || fail "the installed game shows no main menu"
+[[ $(tmux -L "$socket" capture-pane -p -t deb) == *"Main Menu"* ]] || fail "the installed game shows no main menu"
 tmux -L "$socket" send-keys -t deb q
 for ((i = 0; i < 100; i++)); do
     [[ -s $work/status ]] && break

@@ -101,7 +101,7 @@ void runSteps(benchmark::State& state, EngineGame& g, bool staggeredLaunch, int 
             ++restarts;
             continue;
         }
-        if (game.play.collisionResult == 2) relaunchIn = 2;
+        if (game.play.collisionResult == zimbrook::Collision::knockOff) relaunchIn = 2;
         ++steps;
         trainSteps += game.play.trainsInPlay;
         if (game.play.moveCount != before) ++moves;

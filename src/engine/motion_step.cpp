@@ -195,13 +195,13 @@ void stepTrain(EngineContext& game) {
     clearMark(game, i);
     mover.headHidden = 0;
 
-    if (play.collisionResult == 1) {
+    if (play.collisionResult == Collision::crash) {
         movers.crashRow = mover.nextRow;
         movers.crashCol = mover.nextCol;
         crashExplosion(game);
         return;
     }
-    if (play.collisionResult == 2) {
+    if (play.collisionResult == Collision::knockOff) {
         knockOffTrain(game);
         play.bonusPoints += 50;
         if (play.hitTrain >= 1 && play.hitTrain <= 3) movers[play.hitTrain].launched = 0;
@@ -218,7 +218,7 @@ void stepTrain(EngineContext& game) {
             game.console.endStep(0);
             return;
         case Outcome::crash:
-            play.collisionResult = 1;
+            play.collisionResult = Collision::crash;
             stepTrain(game);
             return;
     }

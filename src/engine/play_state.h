@@ -2,9 +2,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace zimbrook {
+
+// What the look-ahead found in the cell a mover is about to enter.
+enum class Collision : std::uint8_t { clear, crash, knockOff };
 
 struct PlayState {
     int currentMover = 1;
@@ -12,7 +16,7 @@ struct PlayState {
     int selectedTrain = 1;
     std::string selectedLetter = "A";
     int ballInFlight = 0;
-    int collisionResult = 0;  // 0 clear, 1 crash, 2 knock-off
+    Collision collisionResult = Collision::clear;
     int hitTrain = 0;
     int hitFirstCar = 0;
     int relaunchPending = 0;

@@ -16,12 +16,12 @@ bool sameLine(int headingA, int headingB) {
 
 // Running into a car: the selected train knocks the other train off, and so does the ball
 // unless the car belongs to the selected train; anything else is a crash.
-int carVerdict(PlayState& play, int m, int t) {
+Collision carVerdict(PlayState& play, int m, int t) {
     const bool knocks = m == play.selectedTrain || (m == ballMover && t != play.selectedTrain);
-    if (!knocks) return 1;
+    if (!knocks) return Collision::crash;
     play.hitTrain = t;
     play.hitFirstCar = firstSlot(t);
-    return 2;
+    return Collision::knockOff;
 }
 
 }  // namespace
@@ -49,12 +49,12 @@ void checkCollision(Game& game) {
     TrainState& mover = movers[m];
     const int r = mover.nextRow;
     const int c = mover.nextCol;
-    play.collisionResult = 0;
+    play.collisionResult = Collision::clear;
 
-    const auto passAtCrossing = [&](int verdict) {
+    const auto passAtCrossing = [&](Collision verdict) {
         if (const CrossingList::Entry* e = findCrossing(game.crossings, r, c)) {
             mover.nextCellCode = e->code;
-            return 0;
+            return Collision::clear;
         }
         return verdict;
     };
@@ -63,7 +63,9 @@ void checkCollision(Game& game) {
         if (k == m) continue;
         const TrainState& other = movers[k];
         if (other.headCellRow != r || other.headCellCol != c) continue;
-        play.collisionResult = sameLine(other.heading, mover.heading) ? 1 : passAtCrossing(1);
+        play.collisionResult = sameLine(other.heading, mover.heading)
+                                   ? Collision::crash
+                                   : passAtCrossing(Collision::crash);
         return;
     }
 
@@ -78,7 +80,7 @@ void checkCollision(Game& game) {
             if (sameLine(mover.heading, car.heading))
                 play.collisionResult = carVerdict(play, m, t);
             else if (isBridge(code))
-                play.collisionResult = 0;
+                play.collisionResult = Collision::clear;
             else
                 play.collisionResult = passAtCrossing(carVerdict(play, m, t));
             return;

@@ -55,18 +55,18 @@ StepEnd playStep(Game& game) {
     clearMark(game, play.currentMover);
     if (play.currentMover == play.selectedTrain && play.indicatorHidden == 0) showIndicator(game);
     stepTrain(game);
-    const bool crashed = play.collisionResult == 1;
+    const bool crashed = play.collisionResult == Collision::crash;
     if (crashed) endGame(game);
     if (++play.scoreTick > 20) {
         play.scoreTick = 0;
         refreshScore(game);
     }
     if (crashed) {
-        play.collisionResult = 0;
+        play.collisionResult = Collision::clear;
         lineUpCars(game, play.currentMover);
         return StepEnd::crashed;
     }
-    if (play.collisionResult == 2) {
+    if (play.collisionResult == Collision::knockOff) {
         play.relaunchPending = 1;  // no keys now; the next poll relaunches
         return StepEnd::knockedOff;
     }

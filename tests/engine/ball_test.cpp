@@ -237,7 +237,7 @@ TEST(KnockOff, SelectedTrainRammingACarKnocksItOffAndStaysPut) {
     a.headCellRow = 5, a.headCellCol = 10;
     t.play().currentMover = 1;
     lookAhead(t.game);
-    ASSERT_EQ(t.play().collisionResult, 2);
+    ASSERT_EQ(t.play().collisionResult, Collision::knockOff);
     stepTrain(t.game);
     EXPECT_EQ(t.play().bonusPoints, 50);
     EXPECT_EQ(t.mover(2).launched, 0);
@@ -252,12 +252,12 @@ struct BallHitCase {
     int selected;
     int heading;  // of the ball
     int fromRow, fromCol;
-    int expected;
+    Collision expected;
 };
 constexpr BallHitCase ballHitCases[] = {
-    {"into another train's car", 1, 1, 5, 10, 2},
-    {"into the selected train's car", 2, 1, 5, 10, 1},
-    {"into a head", 1, 3, 4, 14, 1},
+    {"into another train's car", 1, 1, 5, 10, Collision::knockOff},
+    {"into the selected train's car", 2, 1, 5, 10, Collision::crash},
+    {"into a head", 1, 3, 4, 14, Collision::crash},
 };
 
 TEST(KnockOff, WhatTheBallMeets) {

@@ -207,7 +207,7 @@ TEST(TurnAbout, SevenCarsJumpWithinTheLayoutOrStopAtItsEdge) {
     // Next step it runs onto its own first car: no collision, and the pending mark lands there.
     east.speaker.tones.clear();
     east.step(2);
-    EXPECT_EQ(east.game.play.collisionResult, 0);
+    EXPECT_EQ(east.game.play.collisionResult, Collision::clear);
     EXPECT_EQ(east.mover(2).headCol, 4);
     EXPECT_TRUE(east.reversed(7, 4));
     EXPECT_EQ(east.game.movers.markCell, 0);
@@ -326,7 +326,7 @@ TEST(Parking, TheSelectionRotatesPastAParkedTrain) {
 TEST(Crash, ACrashCellPlaysTheExplosionThereAndLeavesTheEndToPlay) {
     OneCell g("X", 1);
     g.step(1);
-    EXPECT_EQ(g.game.play.collisionResult, 1);
+    EXPECT_EQ(g.game.play.collisionResult, Collision::crash);
     EXPECT_EQ(g.game.movers.crashRow, 10);
     EXPECT_EQ(g.game.movers.crashCol, 11);
     EXPECT_EQ(g.shown(10, 11), 248) << "the last diamond is centred on the crash cell";

@@ -19,31 +19,34 @@ struct Case {
     int cellCode;   // layout code of the cell entered
     bool recorded;  // the cell is in the crossing list (as a bridge, code 19)
     int selected;
-    int want, wantHit;
+    Collision want;
+    int wantHit;
 };
+
+constexpr Collision clear = Collision::clear, crash = Collision::crash, knock = Collision::knockOff;
 
 // clang-format off
 const Case cases[] = {
-    {"heads meet along a row",               1, 1, Obstacle::head, 2, 5,  205, false, 1, 1, 0},
-    {"heads cross at a recorded bridge",     1, 1, Obstacle::head, 2, 7,  19,  true,  1, 0, 0},
-    {"heads cross on a flat crossing",       1, 1, Obstacle::head, 2, 7,  206, false, 1, 1, 0},
-    {"NE into SW, even at a crossing",       1, 8, Obstacle::head, 2, 4,  19,  true,  1, 1, 0},
-    {"NE into SE at a plain cell",           1, 8, Obstacle::head, 2, 2,  250, false, 1, 1, 0},
-    {"NE into SE at a recorded crossing",    1, 8, Obstacle::head, 2, 2,  19,  true,  1, 0, 0},
-    {"into a parked head",                   1, 1, Obstacle::head, 3, -1, 205, false, 1, 1, 0},
-    {"into a parked head at a crossing",     1, 1, Obstacle::head, 3, -1, 19,  true,  1, 0, 0},
-    {"selected train into a last car",       1, 1, Obstacle::car,  2, 1,  205, false, 1, 2, 2},
-    {"unselected train into a last car",     1, 1, Obstacle::car,  2, 1,  205, false, 3, 1, 0},
-    {"across a car at a bridge",             2, 3, Obstacle::car,  1, 1,  19,  false, 1, 0, 0},
-    {"across a car on a flat crossing",      2, 3, Obstacle::car,  1, 1,  206, false, 1, 1, 0},
-    {"across a car at a recorded crossing",  2, 3, Obstacle::car,  1, 1,  206, true,  1, 0, 0},
-    {"selected across a lined-up car",       1, 1, Obstacle::car,  3, 0,  205, false, 1, 2, 3},
-    {"unselected into a lined-up car",       2, 1, Obstacle::car,  3, 0,  205, false, 1, 1, 0},
-    {"into a lined-up car at a bridge",      2, 1, Obstacle::car,  3, 0,  61,  false, 1, 0, 0},
-    {"ball into the selected train's car",   4, 1, Obstacle::car,  1, 1,  205, false, 1, 1, 0},
-    {"ball into another train's car",        4, 1, Obstacle::car,  2, 5,  205, false, 1, 2, 2},
-    {"ball into a head",                     4, 1, Obstacle::head, 2, 5,  205, false, 1, 1, 0},
-    {"ball into the selected train's head",  4, 5, Obstacle::head, 1, 1,  205, false, 1, 1, 0},
+    {"heads meet along a row",               1, 1, Obstacle::head, 2, 5,  205, false, 1, crash, 0},
+    {"heads cross at a recorded bridge",     1, 1, Obstacle::head, 2, 7,  19,  true,  1, clear, 0},
+    {"heads cross on a flat crossing",       1, 1, Obstacle::head, 2, 7,  206, false, 1, crash, 0},
+    {"NE into SW, even at a crossing",       1, 8, Obstacle::head, 2, 4,  19,  true,  1, crash, 0},
+    {"NE into SE at a plain cell",           1, 8, Obstacle::head, 2, 2,  250, false, 1, crash, 0},
+    {"NE into SE at a recorded crossing",    1, 8, Obstacle::head, 2, 2,  19,  true,  1, clear, 0},
+    {"into a parked head",                   1, 1, Obstacle::head, 3, -1, 205, false, 1, crash, 0},
+    {"into a parked head at a crossing",     1, 1, Obstacle::head, 3, -1, 19,  true,  1, clear, 0},
+    {"selected train into a last car",       1, 1, Obstacle::car,  2, 1,  205, false, 1, knock, 2},
+    {"unselected train into a last car",     1, 1, Obstacle::car,  2, 1,  205, false, 3, crash, 0},
+    {"across a car at a bridge",             2, 3, Obstacle::car,  1, 1,  19,  false, 1, clear, 0},
+    {"across a car on a flat crossing",      2, 3, Obstacle::car,  1, 1,  206, false, 1, crash, 0},
+    {"across a car at a recorded crossing",  2, 3, Obstacle::car,  1, 1,  206, true,  1, clear, 0},
+    {"selected across a lined-up car",       1, 1, Obstacle::car,  3, 0,  205, false, 1, knock, 3},
+    {"unselected into a lined-up car",       2, 1, Obstacle::car,  3, 0,  205, false, 1, crash, 0},
+    {"into a lined-up car at a bridge",      2, 1, Obstacle::car,  3, 0,  61,  false, 1, clear, 0},
+    {"ball into the selected train's car",   4, 1, Obstacle::car,  1, 1,  205, false, 1, crash, 0},
+    {"ball into another train's car",        4, 1, Obstacle::car,  2, 5,  205, false, 1, knock, 2},
+    {"ball into a head",                     4, 1, Obstacle::head, 2, 5,  205, false, 1, crash, 0},
+    {"ball into the selected train's head",  4, 5, Obstacle::head, 1, 1,  205, false, 1, crash, 0},
 };
 // clang-format on
 
@@ -73,11 +76,11 @@ TEST(CheckCollision, Verdicts) {
         g.game.play.currentMover = c.mover;
         lookAhead(g.game);
         EXPECT_EQ(g.game.play.collisionResult, c.want) << c.name;
-        if (c.want == 2) {
+        if (c.want == Collision::knockOff) {
             EXPECT_EQ(g.game.play.hitTrain, c.wantHit) << c.name;
             EXPECT_EQ(g.game.play.hitFirstCar, firstSlot(c.wantHit)) << c.name;
         }
-        if (c.recorded && c.want == 0) {
+        if (c.recorded && c.want == Collision::clear) {
             EXPECT_EQ(m.nextCellCode, 19) << c.name;
         }
     }
@@ -94,7 +97,7 @@ TEST(CheckCollision, TheOwnTrainAndTrainsNotInPlayAreNoObstacles) {
     g.game.movers.slot(8) = {10, 21, 5};
     g.game.play.currentMover = 1;
     lookAhead(g.game);
-    EXPECT_EQ(g.game.play.collisionResult, 0);
+    EXPECT_EQ(g.game.play.collisionResult, Collision::clear);
 }
 
 TEST(CheckCollision, ARecordedCrossingKeepsItsCodeAfterTheBallBlastedIt) {
@@ -109,7 +112,7 @@ TEST(CheckCollision, ARecordedCrossingKeepsItsCodeAfterTheBallBlastedIt) {
     g.mover(1).headCol = 20;
     g.mover(1).nextCellCode = 205;
     lookAhead(g.game);  // the cell itself is open ground now
-    EXPECT_EQ(g.game.play.collisionResult, 0);
+    EXPECT_EQ(g.game.play.collisionResult, Collision::clear);
     EXPECT_EQ(g.mover(1).nextCellCode, 61);
     EXPECT_EQ(g.mover(1).prevCellCode, 205);
 }
@@ -183,7 +186,7 @@ TEST(RecordCrossing, EachCellOnceAndRoomForEveryCellOfTheLayout) {
     m.headCol = 78;
     m.heading = 1;
     lookAhead(g.game);
-    EXPECT_EQ(g.game.play.collisionResult, 0);
+    EXPECT_EQ(g.game.play.collisionResult, Collision::clear);
 }
 
 }  // namespace

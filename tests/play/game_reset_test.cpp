@@ -34,7 +34,7 @@ void playHard(EngineGame& g) {
     p.trainFactor = 2.5f;
     p.playStartTime = 77;
     p.relaunchPending = 1;
-    p.collisionResult = 1;
+    p.collisionResult = Collision::crash;
     game.layout.routeFactor = 3.5f;
     game.crossings.entries[1] = {4, 5, 19};
     game.crossings.crossingNext = 2;
@@ -102,7 +102,7 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
     EXPECT_FLOAT_EQ(p.trainFactor, 2.5f);
     EXPECT_EQ(p.playStartTime, 77);
     EXPECT_EQ(p.relaunchPending, 1);
-    EXPECT_EQ(p.collisionResult, 1);
+    EXPECT_EQ(p.collisionResult, Collision::crash);
     EXPECT_FLOAT_EQ(g.game.layout.routeFactor, 3.5f);
     EXPECT_EQ(g.game.crossings.crossingNext, 2);
     EXPECT_EQ(g.game.crossings.entries[1].code, 19);

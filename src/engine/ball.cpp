@@ -58,7 +58,7 @@ void ballStep(EngineContext& game) {
             return;
         }
     }
-    if (mover.headHidden != 0) return;
+    if (mover.headHidden) return;
     const int sel = play.selectedTrain;
     console.setColours(game.settings.trainBackground(sel), game.settings.trainForeground(sel));
     // The ball's chirp comes with every step of its flight, so it keeps time like a step tone.

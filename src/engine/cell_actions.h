@@ -33,7 +33,7 @@ struct CellAction {
     int pitch;
     Headings mark;       // headings that leave a reverse-video mark on the cell
     Headings ballFlies;  // headings over which the ball flies on instead of landing
-    int hideAxis;        // bridges: 1 hidden along a row, 3 along a column; else 0
+    Axis hideAxis;       // bridges: the line along which the train is hidden
 };
 
 // The action row of a kind.

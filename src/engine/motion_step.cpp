@@ -28,9 +28,9 @@ void setLocoGlyph(TrainState& mover, int heading) {
     mover.locoGlyph.assign(1, static_cast<char>(locoGlyphCode(heading)));
 }
 
-// The stretch under a run of adjacent bridge cells, along a row (axis 1) or a column (3).
-void hideUnderBridge(TrainState& mover, int axis) {
-    const bool alongRow = axis == 1;
+// The stretch under a run of adjacent bridge cells, along a row or a column.
+void hideUnderBridge(TrainState& mover, Axis axis) {
+    const bool alongRow = axis == Axis::row;
     int& first = alongRow ? mover.hideFirstCol : mover.hideFirstRow;
     int& last = alongRow ? mover.hideLastCol : mover.hideLastRow;
     const int next = alongRow ? mover.nextCol : mover.nextRow;
@@ -46,7 +46,7 @@ void hideUnderBridge(TrainState& mover, int axis) {
         mover.hideRun = 0;
     }
     mover.hideAxis = axis;
-    mover.headHidden = axis;
+    mover.headHidden = true;
     mover.lastCrossingRow = mover.nextRow;
     mover.lastCrossingCol = mover.nextCol;
 }
@@ -96,11 +96,12 @@ Outcome cellAction(EngineContext& game, int i) {
     if (contains(action.mark, arrival)) game.movers.markCell = 1;
     if (contains(action.ballFlies, arrival)) game.movers.ballLanding = 0;
 
-    if (action.hideAxis != 0) {
+    if (action.hideAxis != Axis::none) {
         mover.lastCrossingCode = code;
         recordCrossing(game.crossings, mover.nextRow, mover.nextCol, code);
-        const bool alongAxis =
-            action.hideAxis == 1 ? (arrival == 1 || arrival == 5) : (arrival == 3 || arrival == 7);
+        const LineClass along =
+            action.hideAxis == Axis::row ? LineClass::horizontal : LineClass::vertical;
+        const bool alongAxis = lineClass(arrival) == along;
         if (alongAxis) {
             game.play.bonusPoints += 5;
             hideUnderBridge(mover, action.hideAxis);
@@ -193,7 +194,7 @@ void stepTrain(EngineContext& game) {
     const int cars = game.roster.carCount(i);
 
     clearMark(game, i);
-    mover.headHidden = 0;
+    mover.headHidden = false;
 
     if (play.collisionResult == Collision::crash) {
         movers.crashRow = mover.nextRow;
@@ -230,7 +231,7 @@ void stepTrain(EngineContext& game) {
         play.moveCount += 1;
         mover.headCellRow = mover.nextRow;
         mover.headCellCol = mover.nextCol;
-        if (cars > 0 && mover.headHidden == 0) {
+        if (cars > 0 && !mover.headHidden) {
             game.trainColours(i);
             game.console.printAt(mover.nextRow, mover.nextCol, mover.locoGlyph);
             game.normalColours();

@@ -21,10 +21,10 @@ int& trail(TrainState& mover, int k) {
 // Only the coordinate along the stretch is compared, so a car bent round a curve on another
 // row or column is hidden too while its heading runs along the stretch.
 bool carHidden(const TrainState& mover, const CarCell& car) {
-    if (mover.hideAxis == 1) {
+    if (mover.hideAxis == Axis::row) {
         if (car.heading == 1) return mover.hideFirstCol <= car.col && car.col <= mover.hideLastCol;
         if (car.heading == 5) return mover.hideLastCol <= car.col && car.col <= mover.hideFirstCol;
-    } else if (mover.hideAxis == 3) {
+    } else if (mover.hideAxis == Axis::column) {
         if (car.heading == 3) return mover.hideFirstRow <= car.row && car.row <= mover.hideLastRow;
         if (car.heading == 7) return mover.hideLastRow <= car.row && car.row <= mover.hideFirstRow;
     }
@@ -32,13 +32,13 @@ bool carHidden(const TrainState& mover, const CarCell& car) {
 }
 
 // Clears a stretch once the last car is through: the count passes cars + its length - 1.
-void clearFinishedStretch(TrainState& mover, int cars, int axis, int& first, int& last) {
+void clearFinishedStretch(TrainState& mover, int cars, Axis axis, int& first, int& last) {
     if (mover.hideAxis != axis || first <= 0) return;
     const int d = std::abs(first - last);
     ++mover.hideClearSteps;
     if (mover.hideClearSteps > cars + d) {
         mover.hideClearSteps = 0;
-        mover.hideAxis = 0;
+        mover.hideAxis = Axis::none;
         first = 0;
         last = 0;
     }
@@ -119,8 +119,8 @@ void advanceCars(EngineContext& game, int i) {
                              glyphs[static_cast<std::size_t>(mover.carPaintIndex)]);
     }
 
-    clearFinishedStretch(mover, cars, 1, mover.hideFirstCol, mover.hideLastCol);
-    clearFinishedStretch(mover, cars, 3, mover.hideFirstRow, mover.hideLastRow);
+    clearFinishedStretch(mover, cars, Axis::row, mover.hideFirstCol, mover.hideLastCol);
+    clearFinishedStretch(mover, cars, Axis::column, mover.hideFirstRow, mover.hideLastRow);
 
     game.normalColours();
     game.console.locate(vacated.row, vacated.col);

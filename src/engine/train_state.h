@@ -2,12 +2,16 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace zimbrook {
 
 inline constexpr int ballMover = 4;
 inline constexpr int carSlotCount = 22;
+
+// The line a stretch under bridges runs along.
+enum class Axis : std::uint8_t { none, row, column };
 
 // Per-mover record; all fields 0 / empty after a game reset unless the reset says otherwise.
 struct TrainState {
@@ -23,8 +27,8 @@ struct TrainState {
     int jumpCellCode = 0;
     int toneFreq = 0;
     int toneSteps = 0;
-    int headHidden = 0;
-    int hideAxis = 0;  // 0 none, 1 along a row, 3 along a column
+    bool headHidden = false;  // under a bridge this step: the locomotive is not drawn
+    Axis hideAxis = Axis::none;
     int hideFirstCol = 0, hideLastCol = 0;
     int hideFirstRow = 0, hideLastRow = 0;
     int hideRun = 0;

@@ -217,7 +217,7 @@ TEST(Bridge, EnteredDiagonallyIsRecordedButNeitherHidesNorScores) {
     OneCell g("‼", 8);
     g.step(1);
     EXPECT_EQ(g.game.play.bonusPoints, 0);
-    EXPECT_EQ(g.mover(1).hideAxis, 0);
+    EXPECT_EQ(g.mover(1).hideAxis, Axis::none);
     EXPECT_EQ(g.mover(1).markPending, 0);
     EXPECT_EQ(g.shown(9, 11), 47);  // the locomotive is drawn
     EXPECT_EQ(g.mover(1).toneFreq, 500);
@@ -232,7 +232,7 @@ TEST(Bridge, AColumnRunHidesTheLocomotiveAndMarksTheBridge) {
     OneCell g("=", 3);
     g.step(1);
     EXPECT_EQ(g.game.play.bonusPoints, 5);
-    EXPECT_EQ(g.mover(1).hideAxis, 3);
+    EXPECT_EQ(g.mover(1).hideAxis, Axis::column);
     EXPECT_EQ(g.mover(1).hideFirstRow, 11);
     EXPECT_EQ(g.shown(11, 10), 61);
     EXPECT_TRUE(g.reversed(11, 10));

@@ -118,7 +118,7 @@ TEST(AdvanceCars, TwoCarsUnderThreeBridgesStayHiddenAndEarnFifteenPoints) {
     g.step(1);  // into column 20
     EXPECT_EQ(g.row(3, 17, 23), "═ba‼‼‼═");
     EXPECT_TRUE(g.reversed(3, 20));
-    EXPECT_EQ(g.mover(1).hideAxis, 1);
+    EXPECT_EQ(g.mover(1).hideAxis, Axis::row);
     g.step(1);  // 21: car 1 hidden at 20
     EXPECT_EQ(g.row(3, 17, 23), "══b‼‼‼═");
     EXPECT_TRUE(g.reversed(3, 21));
@@ -128,10 +128,10 @@ TEST(AdvanceCars, TwoCarsUnderThreeBridgesStayHiddenAndEarnFifteenPoints) {
     EXPECT_TRUE(g.reversed(3, 22));
     g.step(1);  // 23: the locomotive is out
     EXPECT_EQ(g.row(3, 17, 24), "═══‼‼‼►═");
-    EXPECT_EQ(g.mover(1).hideAxis, 1);
+    EXPECT_EQ(g.mover(1).hideAxis, Axis::row);
     g.step(1);  // 24: car 2 reaches column 22, still hidden; the stretch ends with this step
     EXPECT_EQ(g.row(3, 17, 25), "═══‼‼‼a►═");
-    EXPECT_EQ(g.mover(1).hideAxis, 0);
+    EXPECT_EQ(g.mover(1).hideAxis, Axis::none);
     EXPECT_EQ(g.mover(1).hideFirstCol, 0);
     EXPECT_EQ(g.mover(1).hideClearSteps, 0);
     g.step(1);

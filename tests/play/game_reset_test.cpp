@@ -55,7 +55,7 @@ void playHard(EngineGame& g) {
         m.markRow = 4;
         m.toneFreq = 500;
         m.toneSteps = 3;
-        m.hideAxis = 1;
+        m.hideAxis = Axis::row;
         m.hideFirstCol = 20;
         m.hideRun = 1;
         m.reverseRequested = 1;
@@ -127,7 +127,7 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
         EXPECT_EQ(m.markRow, 0) << i;
         EXPECT_EQ(m.toneFreq, 0) << i;
         EXPECT_EQ(m.toneSteps, 0) << i;
-        EXPECT_EQ(m.hideAxis, 0) << i;
+        EXPECT_EQ(m.hideAxis, Axis::none) << i;
         EXPECT_EQ(m.hideFirstCol, 0) << i;
         EXPECT_EQ(m.hideRun, 0) << i;
         EXPECT_EQ(m.reverseRequested, 0) << i;

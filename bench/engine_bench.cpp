@@ -26,7 +26,7 @@ using zimbrook::testing::EngineGame;
 
 // Throws the ball from the selected train's head as the throw key does, or from a fixed cell
 // (row > 0) over open ground. The landing blasts track, so every throw restores the layout.
-void throwBall(Game& game, const std::array<std::string, 25>& rows, int row, int col) {
+void throwBall(Game& game, const decltype(zimbrook::Layout::layoutRows)& rows, int row, int col) {
     game.layout.layoutRows = rows;
     zimbrook::TrainState& ball = game.movers[zimbrook::ballMover];
     const zimbrook::TrainState& from = game.movers[game.play.selectedTrain];
@@ -42,7 +42,7 @@ void throwBall(Game& game, const std::array<std::string, 25>& rows, int row, int
 // One step as the play loop makes it (playStep). A crash's end of game takes the waiting key
 // "Z" (no play key); the benchmark then starts again (not counted as a step), and so it does
 // after a step that raises a numbered error, which the error trap would end at the menu.
-bool stepMover(EngineGame& g, const std::array<std::string, 25>& rows,
+bool stepMover(EngineGame& g, const decltype(zimbrook::Layout::layoutRows)& rows,
                const std::function<void()>& restart) {
     Game& game = g.game;
     if (g.display.pendingKeys() == 0) g.display.type("Z");

@@ -90,7 +90,7 @@ bool chartSwitches(LayoutContext& game) {
     editor.trackCellCount = 0;
     for (int r = layoutRowCount; r >= 1; --r) {
         for (int c = 1; c <= layoutColCount; ++c) {
-            layout.switchGrid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = 0;
+            layout.switchGrid[c][r] = 0;
             game.files.setField(gridFileNo, c - 1, packInt(0));
         }
         std::string rowText;
@@ -103,13 +103,13 @@ bool chartSwitches(LayoutContext& game) {
                 ++editor.trackCellCount;
             if (!isSwitchKind(code)) continue;
             const int n = editor.nextSwitchNumber;
-            layout.switchGrid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = n;
+            layout.switchGrid[c][r] = n;
             game.files.setField(gridFileNo, c - 1, packInt(n));
             recordSwitchExits(game, n, code);
             ++editor.nextSwitchNumber;
         }
         game.files.putRecord(gridFileNo, r);
-        layout.layoutRows[static_cast<std::size_t>(r)] = std::move(rowText);
+        layout.layoutRows[r] = std::move(rowText);
 
         editor.chartPercent = static_cast<int>(std::lround(100.0 * r / layoutRowCount)) - 4;
         game.console.printAt(
@@ -130,8 +130,8 @@ bool chartSwitches(LayoutContext& game) {
 void recordSwitchExits(LayoutContext& game, int n, std::uint8_t code) {
     const auto exits = switchExits(code);
     if (!exits || n < 1 || n > maxSwitches) throw GameError(err::subscriptOutOfRange);
-    game.layout.switchTable[1][static_cast<std::size_t>(n)] = exits->branch1;
-    game.layout.switchTable[2][static_cast<std::size_t>(n)] = exits->branch2;
+    game.layout.switchTable[1][n] = exits->branch1;
+    game.layout.switchTable[2][n] = exits->branch2;
     game.files.writeFileLine(exitFileNo, float(exits->branch1));
     game.files.writeFileLine(exitFileNo, float(exits->branch2));
 }
@@ -140,14 +140,14 @@ void loadSwitchFiles(LayoutContext& game) {
     Layout& layout = game.layout;
     openGridFile(game);
     // A corrupt grid file is refused whole, before any of it reaches switchGrid.
-    std::array<std::array<int, layoutRowCount + 1>, layoutColCount + 1> grid{};
+    SwitchGrid grid;
     bool corrupt = false;
     for (int r = 1; r <= layoutRowCount; ++r) {
         game.files.getRecord(gridFileNo, r);
         for (int c = 1; c <= layoutColCount; ++c) {
             const int n = unpackInt(game.files.field(gridFileNo, c - 1));
             if (n < 0 || n > maxSwitches) corrupt = true;
-            grid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = n;
+            grid[c][r] = n;
         }
     }
     game.files.closeFile(gridFileNo);
@@ -169,8 +169,7 @@ void loadSwitchFiles(LayoutContext& game) {
                 game.files.closeFile(exitFileNo);
                 throw;
             }
-            layout.switchTable[static_cast<std::size_t>(branch)][static_cast<std::size_t>(n)] =
-                value;
+            layout.switchTable[branch][n] = value;
         }
     }
     game.files.closeFile(exitFileNo);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/game_error.h"
+#include "platform/table.h"
 
 namespace zimbrook {
 
@@ -14,39 +14,33 @@ inline constexpr int layoutColCount = 79;
 inline constexpr int maxSwitches = 200;
 inline constexpr std::uint8_t openGround = 250;
 
+using SwitchGrid = Table<Table<int, layoutRowCount>, layoutColCount>;
+
 struct Layout {
     std::string layoutName = "KORVA";
     // Entries 1-23 are layout rows, each exactly 79 codes; 0 and 24 stay empty.
-    std::array<std::string, layoutRowCount + 2> layoutRows{};
+    Table<std::string, layoutRowCount + 1> layoutRows;
     // switchGrid[col][row], columns 1-79 and rows 1-23: the switch number of a cell or 0.
-    std::array<std::array<int, layoutRowCount + 1>, layoutColCount + 1> switchGrid{};
+    SwitchGrid switchGrid;
     // switchTable[branch][n], branches 1-2 and switches 1-200: exit headings.
-    std::array<std::array<int, maxSwitches + 1>, 3> switchTable{};
+    Table<Table<int, maxSwitches>, 2> switchTable;
     float routeFactor = 0;
     int layoutChanged = 0;  // 1 = the editor's F10 must chart and save
 
     Layout() {
         for (int r = 1; r <= layoutRowCount; ++r)
-            layoutRows[static_cast<std::size_t>(r)] = std::string(layoutColCount, char(openGround));
+            layoutRows[r] = std::string(layoutColCount, char(openGround));
     }
     // The code at a cell; callers keep (r, c) on the layout.
     std::uint8_t code(int r, int c) const {
-        return static_cast<std::uint8_t>(
-            layoutRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)]);
+        return static_cast<std::uint8_t>(layoutRows[r][static_cast<std::size_t>(c - 1)]);
     }
     void setCode(int r, int c, std::uint8_t value) {
-        layoutRows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)] =
-            static_cast<char>(value);
+        layoutRows[r][static_cast<std::size_t>(c - 1)] = static_cast<char>(value);
     }
-    int switchNumber(int r, int c) const {
-        return switchGrid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
-    }
+    int switchNumber(int r, int c) const { return switchGrid[c][r]; }
     // An exit of switch n; a number outside 0-200 (from a corrupt file) raises error 9.
-    int switchExit(int branch, int n) const {
-        if (branch < 1 || branch > 2 || n < 0 || n > maxSwitches)
-            throw GameError(err::subscriptOutOfRange);
-        return switchTable[static_cast<std::size_t>(branch)][static_cast<std::size_t>(n)];
-    }
+    int switchExit(int branch, int n) const { return switchTable[branch][n]; }
 };
 
 struct EditorState {

@@ -59,7 +59,7 @@ void loadLayoutRows(LayoutContext& game) {
             s.assign(layoutColCount, char(openGround));
             game.layout.layoutChanged = 1;
         }
-        game.layout.layoutRows[static_cast<std::size_t>(r)] = std::move(s);
+        game.layout.layoutRows[r] = std::move(s);
     }
     // Saving reopens the file, so the editor and play hold no file while they run.
     game.files.closeFile(layoutFileNo);
@@ -67,7 +67,7 @@ void loadLayoutRows(LayoutContext& game) {
 
 void saveLayout(LayoutContext& game) {
     for (int r = 1; r <= layoutRowCount; ++r) {
-        game.files.setField(layoutFileNo, 0, game.layout.layoutRows[static_cast<std::size_t>(r)]);
+        game.files.setField(layoutFileNo, 0, game.layout.layoutRows[r]);
         game.files.putRecord(layoutFileNo, r);
     }
     game.files.closeFile(layoutFileNo);
@@ -78,7 +78,7 @@ void drawLayout(LayoutContext& game) {
     console.clearScreen();
     console.hideCursor();
     for (int r = 1; r <= layoutRowCount; ++r) {
-        console.print(game.layout.layoutRows[static_cast<std::size_t>(r)]);
+        console.print(game.layout.layoutRows[r]);
         console.newLine();
     }
 }

@@ -54,7 +54,7 @@ struct EngineGame : TestGame {
         game.normalColours();
         for (int r = 1; r <= layoutRowCount; ++r) {
             console.locate(r, 1);
-            console.print(game.layout.layoutRows[static_cast<std::size_t>(r)]);
+            console.print(game.layout.layoutRows[r]);
         }
     }
 

@@ -23,13 +23,11 @@ void storm(unsigned seed, int steps) {
     for (int r = 1; r <= layoutRowCount; ++r)
         for (int c = 1; c <= layoutColCount; ++c) {
             game.layout.setCode(r, c, vocabulary[rng() % std::size(vocabulary)]);
-            game.layout.switchGrid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] =
-                rng() % 3 == 0 ? static_cast<int>(rng() % 201) : 0;
+            game.layout.switchGrid[c][r] = rng() % 3 == 0 ? static_cast<int>(rng() % 201) : 0;
         }
     for (int n = 0; n <= maxSwitches; ++n)
         for (int b = 1; b <= 2; ++b)
-            game.layout.switchTable[static_cast<std::size_t>(b)][static_cast<std::size_t>(n)] =
-                static_cast<int>(rng() % 23) - 11;
+            game.layout.switchTable[b][n] = static_cast<int>(rng() % 23) - 11;
     const char* consists[] = {"", "a", "abc", "abcdefg"};
     for (int t = 1; t <= 3; ++t) g.setCars(t, consists[rng() % 4]);
     resetGame(game);

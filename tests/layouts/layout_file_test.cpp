@@ -33,7 +33,7 @@ class LayoutFile : public ::testing::Test {
         loadLayoutRows(t.game);
     }
     const std::string& row(int r) const {
-        return t.game.layout.layoutRows[static_cast<std::size_t>(r)];
+        return t.game.layout.layoutRows[r];
     }
     TestGame t;
 };

@@ -5,8 +5,8 @@
 
 namespace zimbrook {
 
-// The page freezes while the game runs without waiting: a loop that only polls keys (as play
-// does when a train cannot move) must still give the browser a turn every frame.
+// The page freezes while the game runs without waiting. Every step of play waits at least a
+// frame, but any loop that only polls keys must still give the browser a turn each frame.
 void browserTurnTaken();
 void giveBrowserTurnIfDue();
 

@@ -15,7 +15,8 @@ e2e_setup() {
     fi
     [[ -x $E2E_BIN ]] || { echo "no game binary at $E2E_BIN"; exit 1; }
     E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zimbrook-e2e.XXXXXX")
-    E2E_SOCKET="zimbrook-e2e-$$"
+    E2E_SERVERS=0
+    E2E_SOCKET="zimbrook-e2e-$$-0"
     trap e2e_cleanup EXIT
     printf 'set -g status off\nset -g default-terminal tmux-256color\nset -g remain-on-exit off\n' \
         >"$E2E_DIR/tmux.conf"
@@ -28,6 +29,15 @@ e2e_cleanup() {
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 
+# e2e_fresh_server: ends the current tmux server and moves to a socket of its own for the
+# next one. A new session on the same socket can reach the old server while it is still
+# shutting down, and then fails with "server exited unexpectedly".
+e2e_fresh_server() {
+    e2e_tmux kill-server >/dev/null 2>&1 || true
+    E2E_SERVERS=$((E2E_SERVERS + 1))
+    E2E_SOCKET="zimbrook-e2e-$$-$E2E_SERVERS"
+}
+
 # e2e_start <cols> <rows>: starts the game in a fresh play directory with the KORVA files
 # (left empty when E2E_EMPTY is set; used as it stands when E2E_KEEP_PLAY is set), with the
 # extra NAME=value words of E2E_ENV in its environment, the words of E2E_ARGS as its
@@ -35,7 +45,7 @@ e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 # The pane stays open after the game ends so that its terminal modes can be inspected.
 e2e_start() {
     local cols=$1 rows=$2
-    e2e_tmux kill-server >/dev/null 2>&1 || true
+    e2e_fresh_server
     rm -rf "$E2E_DIR/status" "$E2E_DIR/game.pid"
     if [[ -z ${E2E_KEEP_PLAY:-} ]]; then
         rm -rf "$E2E_DIR/play"

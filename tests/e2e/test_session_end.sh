@@ -113,7 +113,7 @@ cd "$E2E_DIR/play"
 sh -c 'echo \$\$ > "$E2E_DIR/game.pid"; exec "$E2E_BIN"'
 echo \$? > "$E2E_DIR/status"
 RUN
-e2e_tmux kill-server >/dev/null 2>&1 || true
+e2e_fresh_server
 rm -f "$E2E_DIR/status" "$E2E_DIR/game.pid"
 e2e_tmux -u new-session -d -s game -x 80 -y 25 \
     env LANG=C.UTF-8 LC_ALL=C.UTF-8 XDG_STATE_HOME="$E2E_DIR/state" SDL_AUDIODRIVER=dummy \

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "colours/colour_file.h"
 #include "colours/screen_context.h"
 #include "platform/ascii.h"
 #include "platform/console.h"
@@ -195,16 +196,11 @@ void saveColours(ScreenContext& game) {
     auto& files = game.files;
     const auto& s = game.settings;
     files.closeFile(colourFileNo);
-    files.openFile("KORVACLR", FileMode::random, colourFileNo, 4);
-    files.setFields(colourFileNo, {2, 2});
-    files.getRecord(colourFileNo, 4);
-    const auto putPair = [&](long record, int fg, int bg) {
-        files.setField(colourFileNo, 0, packInt(fg));
-        files.setField(colourFileNo, 1, packInt(bg));
-        files.putRecord(colourFileNo, record);
-    };
-    putPair(4, s.trackColour, s.backgroundColour);
-    for (int n = 1; n <= 3; ++n) putPair(n, s.trainForeground(n), s.trainBackground(n));
+    openColourFile(files, colourFileNo);
+    files.getRecord(colourFileNo, trackRecord);
+    writeColourPair(files, colourFileNo, trackRecord, {s.trackColour, s.backgroundColour});
+    for (int n = 1; n <= 3; ++n)
+        writeColourPair(files, colourFileNo, n, {s.trainForeground(n), s.trainBackground(n)});
     files.closeFile(colourFileNo);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "colours/colour_file.h"
 #include "game.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -11,14 +12,8 @@
 namespace zimbrook {
 namespace {
 
-constexpr const char* colourFileName = "KORVACLR";
 constexpr const char* monitorFileName = "KORVACMP";
 constexpr int configFileNo = 1;
-
-struct ColourPair {
-    int fg = 0;
-    int bg = 0;
-};
 
 bool inColourRange(int c) {
     return c >= 0 && c <= 15;
@@ -34,22 +29,11 @@ ColourPair repairPair(ColourPair p, ColourPair fallback) {
     return p;
 }
 
-ColourPair readPair(Files& files, int record) {
-    files.getRecord(configFileNo, record);
-    return {unpackInt(files.field(configFileNo, 0)), unpackInt(files.field(configFileNo, 1))};
-}
-
-bool operator==(ColourPair a, ColourPair b) {
-    return a.fg == b.fg && a.bg == b.bg;
-}
-
 // Only a record whose repair changed it is written, so a sound colour file in a read-only
 // directory is never rewritten.
 void writePairIfRepaired(Files& files, int record, ColourPair stored, ColourPair repaired) {
     if (stored == repaired) return;
-    files.setField(configFileNo, 0, packInt(repaired.fg));
-    files.setField(configFileNo, 1, packInt(repaired.bg));
-    files.putRecord(configFileNo, record);
+    writeColourPair(files, configFileNo, record, repaired);
 }
 
 // The character stored in the monitor file's one record: '3' colour, '4' monochrome.
@@ -72,19 +56,20 @@ void loadColourFile(Game& game) {
     // an empty file and nothing is kept: a read-only directory is still playable.
     const bool kept = files.createIfPossible(colourFileName);
     if (kept) {
-        files.openFile(colourFileName, FileMode::random, configFileNo, 4);
-        files.setFields(configFileNo, {2, 2});
+        openColourFile(files, configFileNo);
     }
-    const auto stored = [&](int record) { return kept ? readPair(files, record) : ColourPair{}; };
+    const auto stored = [&](int record) {
+        return kept ? readColourPair(files, configFileNo, record) : ColourPair{};
+    };
     const auto store = [&](int record, ColourPair before, ColourPair after) {
         if (kept) writePairIfRepaired(files, record, before, after);
     };
 
-    const ColourPair storedScreen = stored(4);
+    const ColourPair storedScreen = stored(trackRecord);
     const ColourPair screen = repairPair(storedScreen, {15, 1});
     s.trackColour = screen.fg;
     s.backgroundColour = screen.bg;
-    store(4, storedScreen, screen);
+    store(trackRecord, storedScreen, screen);
 
     for (int n = 1; n <= 3; ++n) {
         const ColourPair storedTrain = stored(n);

@@ -41,9 +41,10 @@ void throwBall(Game& game, const decltype(zimbrook::Layout::layoutRows)& rows, i
 
 // One step as the play loop makes it (playStep). A crash's end of game takes the waiting key
 // "Z" (no play key); the benchmark then starts again (not counted as a step), and so it does
-// after a step that raises a numbered error, which the error trap would end at the menu.
+// after a step that raises a numbered error, which the error trap would end at the menu. Such
+// an error is a fault, so it is counted apart from the crashes.
 bool stepMover(EngineGame& g, const decltype(zimbrook::Layout::layoutRows)& rows,
-               const std::function<void()>& restart) {
+               const std::function<void()>& restart, std::int64_t& errors) {
     Game& game = g.game;
     if (g.display.pendingKeys() == 0) g.display.type("Z");
     bool fine = true;
@@ -51,6 +52,7 @@ bool stepMover(EngineGame& g, const decltype(zimbrook::Layout::layoutRows)& rows
         fine = zimbrook::playStep(game) != zimbrook::StepEnd::crashed;
     } catch (const zimbrook::GameError&) {
         fine = false;
+        ++errors;
     }
     if (fine) return true;
     zimbrook::resetGame(game);
@@ -78,7 +80,7 @@ void runSteps(benchmark::State& state, EngineGame& g, bool staggeredLaunch, int 
               int ballCol, const std::function<void()>& restart) {
     Game& game = g.game;
     const auto rows = game.layout.layoutRows;
-    std::int64_t steps = 0, moves = 0, restarts = 0, trainSteps = 0;
+    std::int64_t steps = 0, moves = 0, restarts = 0, errors = 0, trainSteps = 0;
     int relaunchIn = 0;  // steps until the struck train's relaunch
     zimbrook::Xoshiro chance;
     for (auto _ : state) {
@@ -97,7 +99,7 @@ void runSteps(benchmark::State& state, EngineGame& g, bool staggeredLaunch, int 
         }
         if (game.play.ballInFlight == 0) throwBall(game, rows, ballRow, ballCol);
         const float before = game.play.moveCount;
-        if (!stepMover(g, rows, restart)) {
+        if (!stepMover(g, rows, restart, errors)) {
             ++restarts;
             continue;
         }
@@ -114,6 +116,7 @@ void runSteps(benchmark::State& state, EngineGame& g, bool staggeredLaunch, int 
     state.counters["moves/s"] =
         benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
     state.counters["restarts"] = static_cast<double>(restarts);
+    state.counters["errors"] = static_cast<double>(errors);
     state.counters["mean_trains"] =
         steps > 0 ? static_cast<double>(trainSteps) / static_cast<double>(steps) : 0;
 }

@@ -71,7 +71,7 @@ const CellAction& actionOf(CellKind kind) {
     return actionByKind[static_cast<std::size_t>(kind)];
 }
 
-void applyTone(TrainState& mover, const CellAction& action, int heading, int cars) {
+void applyTone(TrainState& mover, const CellAction& action, Heading heading, int cars) {
     const auto hold = [&] {
         mover.toneFreq = action.pitch;
         mover.toneSteps = 1 + cars;
@@ -92,7 +92,7 @@ void applyTone(TrainState& mover, const CellAction& action, int heading, int car
             if (mover.toneSteps == 0) mover.toneFreq = 0;
             return;
         case Tone::heldDiagonal:
-            if (heading == 2 || heading == 4 || heading == 6 || heading == 8) hold();
+            if (heading.isDiagonal()) hold();
             return;
         case Tone::silence:
             mover.toneFreq = 0;

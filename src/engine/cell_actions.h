@@ -12,8 +12,8 @@ namespace zimbrook {
 // A set of arrival headings: bit h for heading h (1-8); bit 0 stands for any heading outside
 // 1-8, so "every heading" really means every one.
 using Headings = std::uint16_t;
-constexpr bool contains(Headings set, int heading) {
-    const int bit = heading >= 1 && heading <= 8 ? heading : 0;
+constexpr bool contains(Headings set, Heading heading) {
+    const int bit = heading.isCompass() ? int{heading} : 0;
     return (set >> bit) & 1u;
 }
 
@@ -39,6 +39,6 @@ struct CellAction {
 // The action row of a kind.
 const CellAction& actionOf(CellKind kind);
 // Sets the mover's held tone for a cell entered with heading, for a train of cars cars.
-void applyTone(TrainState& mover, const CellAction& action, int heading, int cars);
+void applyTone(TrainState& mover, const CellAction& action, Heading heading, int cars);
 
 }  // namespace zimbrook

@@ -1,6 +1,7 @@
 // The motion step: one mover one cell, the cell entered acting on it, marks, tones and turns.
 #include "engine/motion_step.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -24,7 +25,7 @@ constexpr std::array<Note, 8> parkingWhistle{
 
 enum class Outcome { goesOn, refused, crash };
 
-void setLocoGlyph(TrainState& mover, int heading) {
+void setLocoGlyph(TrainState& mover, Heading heading) {
     mover.locoGlyph.assign(1, static_cast<char>(locoGlyphCode(heading)));
 }
 
@@ -52,10 +53,10 @@ void hideUnderBridge(TrainState& mover, Axis axis) {
 }
 
 // The turn-about at a reverser; false when the jump cell lies off the layout and the step ends.
-bool turnAboutAtReverser(EngineContext& game, int i, int newHeading) {
+bool turnAboutAtReverser(EngineContext& game, int i, Heading newHeading) {
     TrainState& mover = game.movers[i];
     game.console.sound(reverserSound, ToneKind::reverser);
-    const int oldHeading = mover.heading;
+    const Heading oldHeading = mover.heading;
     mover.heading = newHeading;
     if (i != ballMover) {
         const auto jump = turnAboutJump(mover, oldHeading, 1 + game.roster.carCount(i));
@@ -74,7 +75,7 @@ bool turnAboutAtReverser(EngineContext& game, int i, int newHeading) {
 
 void park(EngineContext& game, int i) {
     TrainState& mover = game.movers[i];
-    mover.heading = -1;
+    mover.heading = Heading::parked;
     mover.toneFreq = 0;
     mover.toneSteps = 0;
     if (game.play.parkLatch != 1) {
@@ -89,7 +90,7 @@ Outcome cellAction(EngineContext& game, int i) {
     const int code = mover.nextCellCode;
     const CellKind kind = kindOf(static_cast<std::uint8_t>(code));
     const CellAction& action = actionOf(kind);
-    const int arrival = mover.heading;
+    const Heading arrival = mover.heading;
     const int cars = game.roster.carCount(i);
 
     applyTone(mover, action, arrival, cars);
@@ -225,9 +226,7 @@ void stepTrain(EngineContext& game) {
     }
 
     if (!(i == ballMover && movers.ballLanding == 1)) {
-        const int h = mover.heading;
-        if (mover.reverseRequested == 1 && (h == 1 || h == 3 || h == 5 || h == 7))
-            turnAboutOnRequest(game, i);
+        if (mover.reverseRequested == 1 && mover.heading.isAxial()) turnAboutOnRequest(game, i);
         play.moveCount += 1;
         mover.headCellRow = mover.nextRow;
         mover.headCellCol = mover.nextCol;
@@ -295,24 +294,23 @@ void randomTurn(EngineContext& game, int i) {
     do {
         r = static_cast<int>(350 * game.console.random());
     } while (r < 1 || r > 350);
-    const int previous = mover.heading;
-    int heading = previous;
+    const Heading previous = mover.heading;
+    Heading heading = previous;
     // Only the eight turning draws touch the heading, so a stopped train (-1 or 0) stays
-    // stopped on every other draw.
+    // stopped on every other draw; on those a train at rest counts on from its number.
     if (r >= 93 && r <= 100) {
-        heading += r - 92;
-        if (heading > 8) heading -= 8;
-        if (heading < 1) heading = 1;
+        const int eighths = r - 92;
+        heading = previous.isCompass() ? previous.turned(eighths)
+                                       : Heading{std::max(int{Heading::east}, previous + eighths)};
     }
     mover.heading = preventUTurn(previous, heading);
     game.movers.randomPause = 1;
 }
 
-int preventUTurn(int previous, int heading) {
-    const bool reverses =
-        (previous < 5 && heading == previous + 4) || (previous > 4 && heading == previous - 4);
-    if (!reverses) return heading;
-    return previous + 1 == 9 ? 1 : previous + 1;
+Heading preventUTurn(Heading previous, Heading heading) {
+    if (previous.isCompass()) return heading == previous.reversed() ? previous.turned(1) : heading;
+    // At rest the number counts on as if it were a compass point: four on is the U-turn.
+    return heading == previous + 4 ? Heading{previous + 1} : heading;
 }
 
 void markEnteredCell(EngineContext& game, int i) {

@@ -1,6 +1,8 @@
 // The motion step: one mover one cell, with every cell action.
 #pragma once
 
+#include "layouts/heading.h"
+
 namespace zimbrook {
 struct EngineContext;
 
@@ -11,7 +13,7 @@ void chooseSwitchExit(EngineContext& game, int i);
 // The random turn of random-steering mode for mover i.
 void randomTurn(EngineContext& game, int i);
 // A heading exactly opposite previous becomes previous + 1 (9 wraps to 1).
-int preventUTurn(int previous, int heading);
+Heading preventUTurn(Heading previous, Heading heading);
 // The reverse-video mark of the cell mover i entered.
 void markEnteredCell(EngineContext& game, int i);
 // Redraws mover i's pending mark in the normal colours.

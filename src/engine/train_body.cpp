@@ -22,11 +22,15 @@ int& trail(TrainState& mover, int k) {
 // row or column is hidden too while its heading runs along the stretch.
 bool carHidden(const TrainState& mover, const CarCell& car) {
     if (mover.hideAxis == Axis::row) {
-        if (car.heading == 1) return mover.hideFirstCol <= car.col && car.col <= mover.hideLastCol;
-        if (car.heading == 5) return mover.hideLastCol <= car.col && car.col <= mover.hideFirstCol;
+        if (car.heading == Heading::east)
+            return mover.hideFirstCol <= car.col && car.col <= mover.hideLastCol;
+        if (car.heading == Heading::west)
+            return mover.hideLastCol <= car.col && car.col <= mover.hideFirstCol;
     } else if (mover.hideAxis == Axis::column) {
-        if (car.heading == 3) return mover.hideFirstRow <= car.row && car.row <= mover.hideLastRow;
-        if (car.heading == 7) return mover.hideLastRow <= car.row && car.row <= mover.hideFirstRow;
+        if (car.heading == Heading::south)
+            return mover.hideFirstRow <= car.row && car.row <= mover.hideLastRow;
+        if (car.heading == Heading::north)
+            return mover.hideLastRow <= car.row && car.row <= mover.hideFirstRow;
     }
     return false;
 }
@@ -81,7 +85,7 @@ void placeTrain(EngineContext& game, int t) {
         }
     }
     game.normalColours();
-    mover.heading = 1;
+    mover.heading = Heading::east;
     mover.launched = 1;
 }
 
@@ -144,23 +148,24 @@ void reverseTrail(EngineContext& game, int i) {
     trail(mover, 1) = mover.jumpCellCode;
 }
 
-std::optional<TurnAboutJump> turnAboutJump(const TrainState& mover, int heading, int reach) {
+std::optional<TurnAboutJump> turnAboutJump(const TrainState& mover, Heading heading, int reach) {
     struct TurnAbout {
-        int from, to;
+        int from;
         bool alongRow;
         int direction;  // the jump goes this way from the head
     };
     static constexpr std::array<TurnAbout, 4> turnAbouts{{
-        {1, 5, true, -1},
-        {3, 7, false, -1},
-        {5, 1, true, +1},
-        {7, 3, false, +1},
+        {Heading::east, true, -1},
+        {Heading::south, false, -1},
+        {Heading::west, true, +1},
+        {Heading::north, false, +1},
     }};
+    const Heading to = heading.reversed();
     for (const TurnAbout& t : turnAbouts) {
         if (t.from != heading) continue;
         if (t.alongRow)
-            return TurnAboutJump{mover.nextRow, mover.headCol + t.direction * reach, t.to, true};
-        return TurnAboutJump{mover.headRow + t.direction * reach, mover.nextCol, t.to, false};
+            return TurnAboutJump{mover.nextRow, mover.headCol + t.direction * reach, to, true};
+        return TurnAboutJump{mover.headRow + t.direction * reach, mover.nextCol, to, false};
     }
     return std::nullopt;
 }

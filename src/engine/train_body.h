@@ -13,10 +13,10 @@ struct EngineContext;
 // is its next cell's), and the heading it then has. Nothing for the other headings.
 struct TurnAboutJump {
     int row, col;
-    int heading;
+    Heading heading = Heading::stopped;
     bool alongRow;
 };
-std::optional<TurnAboutJump> turnAboutJump(const TrainState& mover, int heading, int reach);
+std::optional<TurnAboutJump> turnAboutJump(const TrainState& mover, Heading heading, int reach);
 
 // Keeps nextRow/nextCol of mover i on the layout (not modular: beyond an edge is the
 // opposite edge cell).

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "layouts/heading.h"
+
 namespace zimbrook {
 
 inline constexpr int ballMover = 4;
@@ -17,7 +19,7 @@ enum class Axis : std::uint8_t { none, row, column };
 struct TrainState {
     int headRow = 0, headCol = 0;
     int nextRow = 0, nextCol = 0;
-    int heading = 0;        // 1 E ... 8 NE clockwise, -1 parked, 0 stopped at an unnumbered switch
+    Heading heading = Heading::stopped;
     std::string locoGlyph;  // one CP437 character, or empty
     int nextCellCode = 0;
     int prevCellCode = 0;
@@ -42,7 +44,8 @@ struct TrainState {
 };
 
 struct CarCell {
-    int row = 0, col = 0, heading = 0;
+    int row = 0, col = 0;
+    Heading heading = Heading::stopped;
     bool operator==(const CarCell&) const = default;
 };
 

@@ -162,10 +162,6 @@ constexpr std::array<HeadingRow, 9> headingTable{{
     {-1, +1, 47, LineClass::risingDiagonal},
 }};
 
-constexpr bool isHeading(int heading) {
-    return heading >= 1 && heading <= 8;
-}
-
 }  // namespace
 
 CellKind kindOf(std::uint8_t code) {
@@ -180,9 +176,9 @@ bool isBridge(std::uint8_t code) {
     return code == 19 || code == 61;
 }
 
-Turn turnRule(CellKind kind, int heading) {
+Turn turnRule(CellKind kind, Heading heading) {
     const TurnRow& row = turnRowOf(kind);
-    if (!isHeading(heading)) {
+    if (!heading.isCompass()) {
         if (kind == K::endOfLine) return {TurnKind::stop};
         if (kind == K::crashCell) return {TurnKind::crash};
         return {hasRefusal(row) ? TurnKind::refused : TurnKind::same};
@@ -218,21 +214,21 @@ std::optional<std::uint8_t> keyToGlyph(char key) {
     return std::nullopt;
 }
 
-int rowChange(int heading) {
-    return isHeading(heading) ? headingTable[static_cast<std::size_t>(heading)].rowChange : 0;
+int rowChange(Heading heading) {
+    return heading.isCompass() ? headingTable[static_cast<std::size_t>(heading)].rowChange : 0;
 }
 
-int colChange(int heading) {
-    return isHeading(heading) ? headingTable[static_cast<std::size_t>(heading)].colChange : 0;
+int colChange(Heading heading) {
+    return heading.isCompass() ? headingTable[static_cast<std::size_t>(heading)].colChange : 0;
 }
 
-std::uint8_t locoGlyphCode(int heading) {
-    return isHeading(heading) ? headingTable[static_cast<std::size_t>(heading)].glyph : 16;
+std::uint8_t locoGlyphCode(Heading heading) {
+    return heading.isCompass() ? headingTable[static_cast<std::size_t>(heading)].glyph : 16;
 }
 
-LineClass lineClass(int heading) {
-    return isHeading(heading) ? headingTable[static_cast<std::size_t>(heading)].lineClass
-                              : LineClass::none;
+LineClass lineClass(Heading heading) {
+    return heading.isCompass() ? headingTable[static_cast<std::size_t>(heading)].lineClass
+                               : LineClass::none;
 }
 
 }  // namespace zimbrook

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "layouts/heading.h"
+
 namespace zimbrook {
 
 enum class CellKind : std::uint8_t {
@@ -48,13 +50,13 @@ enum class TurnKind : std::uint8_t { same, newHeading, switchExit, refused, stop
 
 struct Turn {
     TurnKind kind;
-    int heading = 0;         // the new heading for newHeading
-    bool reversing = false;  // the train turns back along its own line
+    Heading heading = Heading::stopped;  // the new heading for newHeading
+    bool reversing = false;              // the train turns back along its own line
 };
 
 // What a cell of kind does to a mover arriving with heading (1-8). Outside 1-8: refused by
 // every kind with refused entries, stop on an end-of-line, crash on a crash cell, else same.
-Turn turnRule(CellKind kind, int heading);
+Turn turnRule(CellKind kind, Heading heading);
 
 struct SwitchExits {
     int branch1;
@@ -67,11 +69,11 @@ std::optional<SwitchExits> switchExits(std::uint8_t code);
 std::optional<std::uint8_t> keyToGlyph(char key);
 
 // Heading moves and glyphs: 1 E, 2 SE, 3 S, 4 SW, 5 W, 6 NW, 7 N, 8 NE.
-int rowChange(int heading);
-int colChange(int heading);
+int rowChange(Heading heading);
+int colChange(Heading heading);
 // The locomotive glyph of a heading 1-8.
-std::uint8_t locoGlyphCode(int heading);
+std::uint8_t locoGlyphCode(Heading heading);
 enum class LineClass : std::uint8_t { none, horizontal, fallingDiagonal, vertical, risingDiagonal };
-LineClass lineClass(int heading);
+LineClass lineClass(Heading heading);
 
 }  // namespace zimbrook

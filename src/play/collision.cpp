@@ -29,8 +29,8 @@ Collision carVerdict(PlayState& play, int m, int t) {
 void lookAhead(Game& game) {
     const int m = game.play.currentMover;
     TrainState& mover = game.movers[m];
-    const int h = mover.heading;
-    if (h >= 1 && h <= 8) {
+    const Heading h = mover.heading;
+    if (h.isCompass()) {
         mover.nextRow = mover.headRow + rowChange(h);
         mover.nextCol = mover.headCol + colChange(h);
         if (m != ballMover) mover.locoGlyph.assign(1, static_cast<char>(locoGlyphCode(h)));

@@ -60,8 +60,7 @@ KeyOutcome throwBall(Game& game) {
     const TrainState& thrower = game.movers[play.selectedTrain];
     // A parked or stopped thrower has no heading to give: the ball would take the thrower's
     // own cell as its next one and run into its head.
-    const bool moving = thrower.heading >= 1 && thrower.heading <= 8;
-    if (play.ballInFlight != 0 || !moving) return KeyOutcome::nextStep;
+    if (play.ballInFlight != 0 || !thrower.heading.isCompass()) return KeyOutcome::nextStep;
     TrainState& ball = game.movers[ballMover];
     ball.stepsPerCycle = static_cast<int>(std::lround(thrower.stepsPerCycle * 2.4));
     play.ballInFlight = 1;
@@ -155,9 +154,7 @@ KeyOutcome applyCharacter(Game& game, unsigned char code) {
             play.soundOff = play.soundOff > 0 ? 0 : 1;
             break;
         case 'R':
-            if (selected.heading == 1 || selected.heading == 3 || selected.heading == 5 ||
-                selected.heading == 7)
-                selected.reverseRequested = 1;
+            if (selected.heading.isAxial()) selected.reverseRequested = 1;
             break;
         case 'S':
             if (selected.stepsPerCycle > 1) --selected.stepsPerCycle;
@@ -197,8 +194,8 @@ void applyExtended(Game& game, unsigned char scanCode) {
 
 }  // namespace
 
-int steer(int scanCode, int oldHeading) {
-    if (oldHeading < 1 || oldHeading > 8) return oldHeading;
+Heading steer(int scanCode, Heading oldHeading) {
+    if (!oldHeading.isCompass()) return oldHeading;
     for (const SteerRow& row : steeringTable)
         if (row.scanCode == scanCode) return row.newHeading[static_cast<std::size_t>(oldHeading)];
     return oldHeading;

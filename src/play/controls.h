@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "layouts/heading.h"
+
 namespace zimbrook {
 struct Game;
 
@@ -13,6 +15,6 @@ KeyOutcome applyPlayKey(Game& game, const std::string& key);
 // " A " plus " L " or two blanks at row 24, column 1 in the highlight colours.
 void showIndicator(Game& game);
 // The heading an arrow key (scan code 72, 75, 77, 80) gives a train heading old.
-int steer(int scanCode, int oldHeading);
+Heading steer(int scanCode, Heading oldHeading);
 
 }  // namespace zimbrook

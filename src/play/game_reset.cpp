@@ -50,7 +50,7 @@ void setInitialValues(Game& game) {
         TrainState& mover = movers[i];
         mover.stepsPerCycle = 1;
         for (int k = 1; k <= 8; ++k) mover.trailCodes[static_cast<std::size_t>(k)] = openGround;
-        mover.heading = 1;
+        mover.heading = Heading::east;
     }
     for (int s = 1; s <= carSlotCount; ++s) movers.slot(s).row = 1;
     for (int i = 1; i <= ballMover; ++i) {

@@ -26,11 +26,11 @@ void setEditorAndTrainStartValues(Game& game) {
     for (int t = 1; t <= 3; ++t) {
         game.movers[t].headRow = 1;
         game.movers[t].headCol = 8;
-        game.movers[t].heading = 1;
+        game.movers[t].heading = Heading::east;
     }
     for (int slot = 1; slot <= 21; ++slot) {
         game.movers.slot(slot).row = 1;
-        game.movers.slot(slot).heading = 1;
+        game.movers.slot(slot).heading = Heading::east;
     }
 }
 

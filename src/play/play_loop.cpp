@@ -63,6 +63,7 @@ StepEnd playStep(Game& game) {
     }
     if (crashed) {
         play.collisionResult = Collision::clear;
+        play.relaunchPending = 0;  // a relaunch still due belonged to the game that ended
         lineUpCars(game, play.currentMover);
         return StepEnd::crashed;
     }

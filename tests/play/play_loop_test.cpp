@@ -186,6 +186,20 @@ TEST(Crash, AKeyStartsANewGameWithTrainAAloneOnAFreshScreen) {
     EXPECT_EQ(t.row(24, 40, 69), std::string(30, ' '));
 }
 
+// The one step after a knock-off may be a crash: the relaunch belonged to the game that
+// ended, so the new game's first key is the player's own.
+TEST(Crash, APendingRelaunchEndsWithTheGame) {
+    PlayGame t({"═══════"}, "abc", "de");
+    setUpHeadOn(t);
+    t.play().relaunchPending = 1;
+    t.display.type("kF");
+    t.display.pollBudget = 0;
+    EXPECT_THROW(playLoop(t.game), ScriptEnded);
+    EXPECT_EQ(t.play().relaunchPending, 0);
+    EXPECT_EQ(t.mover(1).stepsPerCycle, 2) << "the F typed in the new game is applied";
+    EXPECT_EQ(t.play().trainsInPlay, 1);
+}
+
 TEST(KnockOff, StruckTrainIsRelaunchedAtTheNextPollAndThatKeyIsLost) {
     PlayGame t({}, "a", "de");
     t.play().trainsInPlay = 2;

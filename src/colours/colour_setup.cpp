@@ -155,7 +155,7 @@ int colourPicker(ScreenContext& game, const std::string& title, std::uint8_t swa
         console.print(std::string(5, static_cast<char>(swatchChar)));
 
         int row = 6;
-        if (s.monitorType == 3) {
+        if (s.monitorType == MonitorType::colour) {
             for (const ColourRow& r : colourRows) {
                 console.locate(row++, 15);
                 printHalf(game, r.left, swatchChar, leftSwatches);
@@ -182,7 +182,7 @@ int colourPicker(ScreenContext& game, const std::string& title, std::uint8_t swa
                 key == std::string(1, char(keys::enter)))
                 return picked;
             const int code = static_cast<unsigned char>(key[0]);
-            if (s.monitorType == 4 && code != '1' && code != 'G') continue;
+            if (s.monitorType == MonitorType::monochrome && code != '1' && code != 'G') continue;
             if (code < '1' || code > 'G') continue;
             picked = pickFromKey(code, picked);
             tableEntry(s, kind, entry) = picked;

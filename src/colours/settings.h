@@ -2,8 +2,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace zimbrook {
+
+// The answer to the colour-monitor question; a monochrome one draws the effects plain and
+// offers only black and white.
+enum class MonitorType : std::uint8_t { unanswered, colour, monochrome };
 
 struct Settings {
     int trackColour = 15;
@@ -14,7 +19,7 @@ struct Settings {
     int highlightForeground = 1;
     int highlightBackground = 14;
     int effectBackground = 12;
-    int monitorType = 0;  // 0 never answered, 3 colour, 4 monochrome
+    MonitorType monitorType = MonitorType::unanswered;
     bool monitorAsked = false;
 
     int trainForeground(int t) const { return colourTable[1][static_cast<std::size_t>(t)]; }

@@ -34,7 +34,7 @@ constexpr std::array<Diamond, 10> diamonds{{
 constexpr std::array<Note, 3> rumble{{{250, 0.3}, {3000, 0.2}, {100, 0.4}}};
 
 void setDiamondColours(EngineContext& game, const Diamond& d) {
-    if (game.settings.monitorType == 4)
+    if (game.settings.monitorType == MonitorType::monochrome)
         game.console.setColours(0, 15);
     else
         game.console.setColours(d.colour, game.settings.effectBackground);

@@ -36,8 +36,19 @@ void writePairIfRepaired(Files& files, int record, ColourPair stored, ColourPair
     writeColourPair(files, configFileNo, record, repaired);
 }
 
-// The character stored in the monitor file's one record: '3' colour, '4' monochrome.
-void writeMonitorAnswer(Game& game, char answer) {
+// The monitor file's one record is one character, '3' colour or '4' monochrome; anything else
+// reads as the question never answered.
+constexpr char colourAnswer = '3';
+constexpr char monochromeAnswer = '4';
+
+MonitorType monitorTypeOf(char stored) {
+    if (stored == colourAnswer) return MonitorType::colour;
+    if (stored == monochromeAnswer) return MonitorType::monochrome;
+    return MonitorType::unanswered;
+}
+
+void writeMonitorAnswer(Game& game, MonitorType type) {
+    const char answer = type == MonitorType::colour ? colourAnswer : monochromeAnswer;
     Files& files = game.files;
     if (!files.isOpen(configFileNo))
         files.openFile(monitorFileName, FileMode::random, configFileNo, 1);
@@ -45,6 +56,7 @@ void writeMonitorAnswer(Game& game, char answer) {
     files.setField(configFileNo, 0, std::string(1, answer));
     files.putRecord(configFileNo, 1);
     files.closeFile(configFileNo);
+    game.settings.monitorType = type;
 }
 
 }  // namespace
@@ -100,8 +112,8 @@ void readMonitorType(Game& game) {
         files.getRecord(configFileNo, 1);
         stored = files.recordBuffer(configFileNo)[0];
     }
-    s.monitorType = (stored >= '0' && stored <= '9') ? stored - '0' : 0;
-    if (s.monitorType == 4) {
+    s.monitorType = monitorTypeOf(stored);
+    if (s.monitorType == MonitorType::monochrome) {
         s.highlightForeground = 0;
         s.highlightBackground = 15;
     }
@@ -124,13 +136,11 @@ bool askMonitorType(Game& game) {
         const std::string k = console.waitKey(1);
         const char c = k.empty() ? '\0' : k[0];
         if (c == 'Y' || c == 'y') {
-            writeMonitorAnswer(game, '3');
-            game.settings.monitorType = 3;
+            writeMonitorAnswer(game, MonitorType::colour);
             return true;
         }
         if (c == 'N' || c == 'n') {
-            writeMonitorAnswer(game, '4');
-            game.settings.monitorType = 4;
+            writeMonitorAnswer(game, MonitorType::monochrome);
             return true;
         }
         if (c == keys::escape) {

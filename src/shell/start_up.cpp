@@ -39,7 +39,7 @@ void runStartUpSteps(Game& game) {
     Settings& s = game.settings;
     game.files.recover();
 
-    s.monitorType = 0;
+    s.monitorType = MonitorType::unanswered;
     s.monitorAsked = false;
     game.play.selectedLetter = "A";
     console.setMusic("T255");

@@ -35,18 +35,22 @@ struct ColourGame : TestGame {
 
 TEST(ColourPicker, KeysToColours) {
     struct Case {
-        int monitorType;
+        MonitorType monitorType;
         std::string key;
         int picked;  // start is 5
     };
+    using enum MonitorType;
     const Case cases[] = {
-        {3, "1", 0}, {3, "9", 8},  {3, "A", 9}, {3, "a", 9}, {3, "G", 15}, {3, "g", 15},
-        {3, ":", 5}, {3, "@", 5},  {3, "0", 5}, {3, "H", 5}, {3, " ", 5},  {3, "\0H", 5},
-        {4, "1", 0}, {4, "G", 15}, {4, "2", 5}, {4, "A", 5}, {4, "9", 5},  {0, "A", 9},
-        {0, "8", 7}, {0, "F", 14}, {0, ";", 5},
+        {colour, "1", 0},     {colour, "9", 8},      {colour, "A", 9},     {colour, "a", 9},
+        {colour, "G", 15},    {colour, "g", 15},     {colour, ":", 5},     {colour, "@", 5},
+        {colour, "0", 5},     {colour, "H", 5},      {colour, " ", 5},     {colour, "\0H", 5},
+        {monochrome, "1", 0}, {monochrome, "G", 15}, {monochrome, "2", 5}, {monochrome, "A", 5},
+        {monochrome, "9", 5}, {unanswered, "A", 9},  {unanswered, "8", 7}, {unanswered, "F", 14},
+        {unanswered, ";", 5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("monitor " + std::to_string(c.monitorType) + " key " + c.key);
+        SCOPED_TRACE("monitor " + std::to_string(static_cast<int>(c.monitorType)) + " key " +
+                     c.key);
         ColourGame t;
         t.game.settings.monitorType = c.monitorType;
         t.game.settings.colourTable[1][2] = 5;
@@ -59,7 +63,7 @@ TEST(ColourPicker, KeysToColours) {
 TEST(ColourPicker, LastPickWinsAndLeavingKeys) {
     for (const char* leave : {"q", "Q", "\x1b", "\r"}) {
         ColourGame t;
-        t.game.settings.monitorType = 3;
+        t.game.settings.monitorType = MonitorType::colour;
         EXPECT_EQ(t.pick(std::string("3B") + leave, 5, 2, 2), 10) << leave;
         EXPECT_EQ(t.game.settings.colourTable[2][2], 10);
     }
@@ -67,7 +71,7 @@ TEST(ColourPicker, LastPickWinsAndLeavingKeys) {
 
 TEST(ColourPicker, FullListOnAColourMonitor) {
     ColourGame t;
-    t.game.settings.monitorType = 3;
+    t.game.settings.monitorType = MonitorType::colour;
     EXPECT_THROW(t.pick("A", 10, 2, 1), ScriptEnded);
     // "A" for train B: the heading previews 9 on the train's background at once.
     EXPECT_EQ(t.row(2, 15, 45), "      Select Train B Color     ");
@@ -111,8 +115,8 @@ TEST(ColourPicker, FullListOnAColourMonitor) {
 }
 
 TEST(ColourPicker, ShortRowOtherwise) {
-    for (const int type : {0, 4}) {
-        SCOPED_TRACE(type);
+    for (const MonitorType type : {MonitorType::unanswered, MonitorType::monochrome}) {
+        SCOPED_TRACE(static_cast<int>(type));
         ColourGame t;
         t.game.settings.monitorType = type;
         EXPECT_THROW(t.pick("", 10, 2, 1), ScriptEnded);
@@ -125,7 +129,7 @@ TEST(ColourPicker, ShortRowOtherwise) {
 
 TEST(ColourPicker, TrackPickerUsesTheJunctionSwatch) {
     ColourGame t;
-    t.game.settings.monitorType = 3;
+    t.game.settings.monitorType = MonitorType::colour;
     t.display.type("q");
     colourPicker(t.game, "      Select Track Color", 202, 15, 4, 1);
     EXPECT_EQ(t.cell(4, 53).code, 202);
@@ -179,7 +183,7 @@ TEST(ColourMenu, PicksChangeTheSettingsAndLeavingSaves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ColourGame t;
-        t.game.settings.monitorType = 3;
+        t.game.settings.monitorType = MonitorType::colour;
         t.display.type(c.keys);
         colourMenu(t.game);
         const Settings& s = t.game.settings;
@@ -195,7 +199,7 @@ TEST(ColourMenu, PicksChangeTheSettingsAndLeavingSaves) {
 
 TEST(ColourMenu, RedrawnInTheNewTrackColour) {
     ColourGame t;
-    t.game.settings.monitorType = 3;
+    t.game.settings.monitorType = MonitorType::colour;
     t.display.type("1Bq");
     EXPECT_THROW(colourMenu(t.game), ScriptEnded);
     EXPECT_EQ(t.cell(2, 15).fg, 10);

@@ -34,7 +34,7 @@ struct CrashRig {
     Files files{dir.path()};
     Game game{console, files};
 
-    CrashRig(int row, int col, int monitorType = 3) {
+    CrashRig(int row, int col, MonitorType monitorType = MonitorType::colour) {
         testing::setPlayColours(game);
         game.settings.monitorType = monitorType;
         testing::setConsist(game, 1, "abc");
@@ -115,13 +115,15 @@ TEST(Explosion, RightEdgeAndBottomEdgeClipWithoutLeavingTheScreen) {
 
 TEST(Explosion, ColoursOnColourAndMonochromeMonitors) {
     const int colours[] = {0, 4, 4, 12, 5, 13, 11, 14, 15, 7};
-    for (const int monitor : {3, 4}) {
+    for (const MonitorType monitor : {MonitorType::colour, MonitorType::monochrome}) {
         CrashRig rig(12, 40, monitor);
         for (int d = 1; d <= 9; ++d) {
             const Cell& centre = rig.afterDiamond(d).at(12, 40);
             EXPECT_EQ(centre.code, glyphs[d]);
-            EXPECT_EQ(centre.fg, monitor == 4 ? 0 : colours[d]) << "diamond " << d;
-            EXPECT_EQ(centre.bg, monitor == 4 ? 15 & 7 : 2) << "diamond " << d;
+            EXPECT_EQ(centre.fg, monitor == MonitorType::monochrome ? 0 : colours[d])
+                << "diamond " << d;
+            EXPECT_EQ(centre.bg, monitor == MonitorType::monochrome ? 15 & 7 : 2)
+                << "diamond " << d;
         }
     }
 }

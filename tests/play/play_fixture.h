@@ -33,7 +33,7 @@ inline void setPlayColours(Game& game) {
     s.highlightForeground = 1;
     s.highlightBackground = 14;
     s.effectBackground = 2;
-    s.monitorType = 3;
+    s.monitorType = MonitorType::colour;
     const int fg[] = {0, 14, 10, 13, 15};
     for (int e = 1; e <= 4; ++e) {
         s.colourTable[1][static_cast<std::size_t>(e)] = fg[e];

@@ -189,19 +189,20 @@ TEST(MonitorFile, StatesGiveTheMonitorType) {
         const char* name;
         bool exists;
         std::string bytes;
-        int monitorType;
+        MonitorType monitorType;
         int highlightFg, highlightBg;
     };
+    using enum MonitorType;
     const Case cases[] = {
-        {"absent", false, "", 0, 1, 14},
-        {"empty", true, "", 0, 1, 14},
-        {"colour", true, "3", 3, 1, 14},
-        {"monochrome", true, "4", 4, 0, 15},
-        {"other digit", true, "7", 7, 1, 14},
-        {"letter", true, "Y", 0, 1, 14},
-        {"zero byte", true, std::string(1, '\0'), 0, 1, 14},
-        {"high byte", true, "\xB4", 0, 1, 14},
-        {"longer file", true, "4garbage", 4, 0, 15},
+        {"absent", false, "", unanswered, 1, 14},
+        {"empty", true, "", unanswered, 1, 14},
+        {"colour", true, "3", colour, 1, 14},
+        {"monochrome", true, "4", monochrome, 0, 15},
+        {"other digit", true, "7", unanswered, 1, 14},
+        {"letter", true, "Y", unanswered, 1, 14},
+        {"zero byte", true, std::string(1, '\0'), unanswered, 1, 14},
+        {"high byte", true, "\xB4", unanswered, 1, 14},
+        {"longer file", true, "4garbage", monochrome, 0, 15},
     };
     for (const Case& c : cases) {
         TestGame t;
@@ -254,14 +255,15 @@ TEST(MonitorQuestion, AnswersAreStoredAndOtherKeysIgnored) {
         std::string keys;
         bool showColourMenu;
         std::string fileAfter;
-        int monitorType;
+        MonitorType monitorType;
     };
+    using enum MonitorType;
     const Case cases[] = {
-        {"yes", "y", true, "3", 3},
-        {"no", "N", true, "4", 4},
-        {"escape", "\x1b", false, "", 0},
-        {"keys before the answer", "x1 Q\rn", true, "4", 4},
-        {"extended key before the answer", zimbrook::key(scan::down) + "Y", true, "3", 3},
+        {"yes", "y", true, "3", colour},
+        {"no", "N", true, "4", monochrome},
+        {"escape", "\x1b", false, "", unanswered},
+        {"keys before the answer", "x1 Q\rn", true, "4", monochrome},
+        {"extended key before the answer", zimbrook::key(scan::down) + "Y", true, "3", colour},
     };
     for (const Case& c : cases) {
         TestGame t;

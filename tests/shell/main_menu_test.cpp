@@ -84,7 +84,7 @@ TEST(MainMenu, MonochromeFileGivesBlackOnWhiteHighlights) {
     TestGame t;
     t.dir.write("KORVACMP", "4");
     EXPECT_FALSE(runMenu(t, ""));
-    EXPECT_EQ(t.game.settings.monitorType, 4);
+    EXPECT_EQ(t.game.settings.monitorType, MonitorType::monochrome);
     EXPECT_EQ(t.game.settings.highlightForeground, 0);
     EXPECT_EQ(t.game.settings.highlightBackground, 15);
 }

@@ -25,7 +25,7 @@ void scramble(Game& game) {
     game.layout.layoutName = "OTHER";
     game.play.moveDelay = 0.5f;
     game.play.selectedLetter = "C";
-    game.settings.monitorType = 3;
+    game.settings.monitorType = MonitorType::colour;
     game.settings.monitorAsked = true;
 }
 
@@ -46,7 +46,7 @@ TEST(StartUp, DefaultDataLeavesTheGameReadyForTheMenu) {
     EXPECT_EQ(g.layout.layoutName, "KORVA");
     EXPECT_FLOAT_EQ(g.play.moveDelay, 0.2f);
     EXPECT_EQ(g.play.selectedLetter, "A");
-    EXPECT_EQ(g.settings.monitorType, 0);
+    EXPECT_EQ(g.settings.monitorType, MonitorType::unanswered);
     EXPECT_FALSE(g.settings.monitorAsked);
     EXPECT_EQ(g.settings.trackColour, 15);
     EXPECT_EQ(g.settings.backgroundColour, 1);

@@ -35,7 +35,7 @@ void throwBall(Game& game, const decltype(zimbrook::Layout::layoutRows)& rows, i
     ball.heading = row > 0 ? 1 : from.heading.isCompass() ? from.heading : zimbrook::Heading{1};
     ball.locoGlyph.assign(1, char(15));
     ball.stepsPerCycle = 2;  // what the throw key gives a train at one step a turn
-    game.play.ballInFlight = 1;
+    game.play.ballInFlight = true;
     game.play.ballAge = 0;
 }
 
@@ -91,13 +91,13 @@ void runSteps(benchmark::State& state, EngineGame& g, bool staggeredLaunch, int 
         // Trains B and C come in by their launch keys, and a struck train is relaunched after
         // one more step, as the key poll does it.
         if (relaunchIn > 0 && --relaunchIn == 0) {
-            game.play.relaunchPending = 0;
+            game.play.relaunchPending = false;
             zimbrook::applyPlayKey(game, std::to_string(game.play.hitTrain));
         } else if (staggeredLaunch && game.play.trainsInPlay < 3 &&
                    game.play.moveCount > 30 * game.play.trainsInPlay) {
             zimbrook::applyPlayKey(game, std::to_string(game.play.trainsInPlay + 1));
         }
-        if (game.play.ballInFlight == 0) throwBall(game, rows, ballRow, ballCol);
+        if (!game.play.ballInFlight) throwBall(game, rows, ballRow, ballCol);
         const float before = game.play.moveCount;
         if (!stepMover(g, rows, restart, errors)) {
             ++restarts;
@@ -145,7 +145,7 @@ void BM_EngineStepsKorva(benchmark::State& state) {
     zimbrook::resetGame(g.game);
     zimbrook::setPlayStartValues(g.game);
     g.game.play.moveDelay = 0;
-    g.game.play.randomSteering = 1;
+    g.game.play.randomSteering = true;
     g.show();
     zimbrook::lineUpCars(g.game, 1);
     zimbrook::placeTrain(g.game, 1);
@@ -176,7 +176,7 @@ void BM_EngineStepsLoop(benchmark::State& state) {
     layout.setCode(22, 2, 200);
     const auto start = [&g] {
         g.show();
-        g.game.play.indicatorHidden = 0;
+        g.game.play.indicatorHidden = false;
         g.placeAt(1, 2, 12, 1);
         g.placeAt(2, 2, 74, 1);
         g.placeAt(3, 22, 40, 5);

@@ -160,10 +160,10 @@ void BM_GameLength(benchmark::State& state, const std::string& layout) {
     }
     const int games = static_cast<int>(state.range(0));
     std::vector<double> seconds;
-    int atParked = 0, capped = 0, reversing = 0;
+    int atParked = 0, capped = 0, reversing = false;
     for (auto _ : state) {
         seconds.clear();
-        atParked = capped = reversing = 0;
+        atParked = capped = reversing = false;
         for (int seed = 1; seed <= games; ++seed) {
             const GameResult r = playOneGame(layout, seed);
             seconds.push_back(r.seconds);

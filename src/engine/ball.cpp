@@ -52,7 +52,7 @@ void ballStep(EngineContext& game) {
     // step, and counting its steps would cut a flight short and hide the train every 41st.
     if (play.currentMover == ballMover) {
         ++play.ballAge;
-        if (game.movers.ballLanding == 1) ballLands(game);
+        if (game.movers.ballLanding) ballLands(game);
         if (play.ballAge > ballLifetime) {
             play.ballAge = -1;  // the flight ends at this step
             return;
@@ -86,8 +86,8 @@ void ballLands(EngineContext& game) {
     game.normalColours();
     drawCode(game, row, col, openGround);
     play.ballAge = 45;
-    game.movers.ballLanding = 0;
-    play.ballInFlight = 0;
+    game.movers.ballLanding = false;
+    play.ballInFlight = false;
 }
 
 void knockOffTrain(EngineContext& game) {
@@ -98,12 +98,12 @@ void knockOffTrain(EngineContext& game) {
     TrainState& train = movers[t];
     const int cars = std::min(game.roster.carCount(t), maxCars);
 
-    if (play.ballInFlight > 0) {
+    if (play.ballInFlight) {
         const TrainState& ball = movers[ballMover];
         game.normalColours();
         drawCode(game, ball.headRow, ball.headCol, ball.prevCellCode);
         play.ballAge = 0;
-        play.ballInFlight = 0;
+        play.ballInFlight = false;
         play.currentMover = 1;
     }
 
@@ -119,7 +119,7 @@ void knockOffTrain(EngineContext& game) {
                  1020);
         car = CarCell{1, 0, 0};
     }
-    train.knockedOff = 1;
+    train.knockedOff = true;
 }
 
 }  // namespace zimbrook

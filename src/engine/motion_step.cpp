@@ -68,7 +68,7 @@ bool turnAboutAtReverser(EngineContext& game, int i, Heading newHeading) {
         mover.nextCol = col;
         setLocoGlyph(mover, newHeading);
     }
-    mover.reversing = 1;
+    mover.reversing = true;
     mover.jumpCellCode = game.layout.code(mover.nextRow, mover.nextCol);
     return true;
 }
@@ -78,11 +78,11 @@ void park(EngineContext& game, int i) {
     mover.heading = Heading::parked;
     mover.toneFreq = 0;
     mover.toneSteps = 0;
-    if (game.play.parkLatch != 1) {
+    if (!game.play.parkLatch) {
         game.play.parkedTrain = i;
         game.console.sound(parkingWhistle, ToneKind::parking);
     }
-    game.play.parkLatch = 1;
+    game.play.parkLatch = true;
 }
 
 Outcome cellAction(EngineContext& game, int i) {
@@ -95,7 +95,7 @@ Outcome cellAction(EngineContext& game, int i) {
 
     applyTone(mover, action, arrival, cars);
     if (contains(action.mark, arrival)) game.movers.markCell = 1;
-    if (contains(action.ballFlies, arrival)) game.movers.ballLanding = 0;
+    if (contains(action.ballFlies, arrival)) game.movers.ballLanding = false;
 
     if (action.hideAxis != Axis::none) {
         mover.lastCrossingCode = code;
@@ -146,11 +146,11 @@ void turnAboutOnRequest(EngineContext& game, int i) {
     setLocoGlyph(mover, jump->heading);
     mover.jumpCellCode = jump->alongRow ? game.layout.code(mover.headRow, mover.nextCol)
                                         : game.layout.code(mover.nextRow, mover.headCol);
-    mover.reversing = 1;
+    mover.reversing = true;
 }
 
 void stepTone(EngineContext& game, TrainState& mover) {
-    if (game.play.soundOff != 0) return;
+    if (game.play.soundOff) return;
     if (mover.toneFreq > 0) {
         const double f = mover.toneFreq;
         const std::array<Note, 3> notes{{{f, 0.2}, {f + 1100, 0.1}, {f + 200, 0.1}}};
@@ -168,7 +168,7 @@ void setSelectedLetter(PlayState& play) {
 // Control passes on from a parked selected train; a lone parked train A brings in train B.
 void parkedHandOver(EngineContext& game) {
     PlayState& play = game.play;
-    if (play.parkLatch <= 0 || play.selectedTrain != play.parkedTrain) return;
+    if (!play.parkLatch || play.selectedTrain != play.parkedTrain) return;
     ++play.selectedTrain;
     if (play.selectedTrain > play.trainsInPlay) {
         play.selectedTrain = 1;
@@ -177,8 +177,8 @@ void parkedHandOver(EngineContext& game) {
             play.selectedTrain = 2;
             lineUpCars(game, 2);
             if (play.trainsInPlay == 1) play.trainsInPlay = 2;
-            game.movers[2].launched = 1;
-            game.movers[2].knockedOff = 0;
+            game.movers[2].launched = true;
+            game.movers[2].knockedOff = false;
             placeTrain(game, 2);
         }
     }
@@ -206,12 +206,12 @@ void stepTrain(EngineContext& game) {
     if (play.collisionResult == Collision::knockOff) {
         knockOffTrain(game);
         play.bonusPoints += 50;
-        if (play.hitTrain >= 1 && play.hitTrain <= 3) movers[play.hitTrain].launched = 0;
+        if (play.hitTrain >= 1 && play.hitTrain <= 3) movers[play.hitTrain].launched = false;
         play.currentMover = 1;
         return;
     }
 
-    movers.ballLanding = i == ballMover ? 1 : 0;
+    movers.ballLanding = i == ballMover;
     switch (cellAction(game, i)) {
         case Outcome::goesOn:
             break;
@@ -225,8 +225,8 @@ void stepTrain(EngineContext& game) {
             return;
     }
 
-    if (!(i == ballMover && movers.ballLanding == 1)) {
-        if (mover.reverseRequested == 1 && mover.heading.isAxial()) turnAboutOnRequest(game, i);
+    if (!(i == ballMover && movers.ballLanding)) {
+        if (mover.reverseRequested && mover.heading.isAxial()) turnAboutOnRequest(game, i);
         play.moveCount += 1;
         mover.headCellRow = mover.nextRow;
         mover.headCellCol = mover.nextCol;
@@ -237,7 +237,7 @@ void stepTrain(EngineContext& game) {
         }
         stepTone(game, mover);
         movers.vacatedChar.assign(
-            1, static_cast<char>(mover.reversing == 0 ? mover.nextCellCode : mover.trailCodes[1]));
+            1, static_cast<char>(mover.reversing ? mover.trailCodes[1] : mover.nextCellCode));
     }
 
     if (cars > 0)
@@ -248,21 +248,21 @@ void stepTrain(EngineContext& game) {
     mover.headRow = mover.nextRow;
     mover.headCol = mover.nextCol;
     game.console.endStep(play.moveDelay);
-    mover.reversing = 0;
-    mover.reverseRequested = 0;
+    mover.reversing = false;
+    mover.reverseRequested = false;
 
-    if (play.randomSteering == 1 && i != play.selectedTrain && movers.randomPause == 0 &&
+    if (play.randomSteering && i != play.selectedTrain && !movers.randomPause &&
         i != play.parkedTrain)
         randomTurn(game, i);
     else if (i != ballMover)
-        movers.randomPause = 0;
+        movers.randomPause = false;
 
     // The ball's last step leaves no mark: it would land on train A's next cell, which no
     // ball step clears.
     bool flightEnded = false;
     if (play.ballAge == -1) {
         play.ballAge = 0;
-        play.ballInFlight = 0;
+        play.ballInFlight = false;
         play.currentMover = 1;
         flightEnded = true;
     }
@@ -304,7 +304,7 @@ void randomTurn(EngineContext& game, int i) {
                                        : Heading{std::max(int{Heading::east}, previous + eighths)};
     }
     mover.heading = preventUTurn(previous, heading);
-    game.movers.randomPause = 1;
+    game.movers.randomPause = true;
 }
 
 Heading preventUTurn(Heading previous, Heading heading) {
@@ -318,7 +318,7 @@ void markEnteredCell(EngineContext& game, int i) {
     game.console.setColours(game.settings.backgroundColour, game.settings.trackColour);
     game.console.printAt(mover.nextRow, mover.nextCol, static_cast<char>(mover.nextCellCode));
     game.normalColours();
-    mover.markPending = 1;
+    mover.markPending = true;
     mover.markRow = mover.nextRow;
     mover.markCol = mover.nextCol;
     mover.markCode = mover.nextCellCode;
@@ -326,10 +326,10 @@ void markEnteredCell(EngineContext& game, int i) {
 
 void clearMark(EngineContext& game, int i) {
     TrainState& mover = game.movers[i];
-    if (mover.markPending != 1) return;
+    if (!mover.markPending) return;
     game.normalColours();
     game.console.printAt(mover.markRow, mover.markCol, static_cast<char>(mover.markCode));
-    mover.markPending = 0;
+    mover.markPending = false;
 }
 
 }  // namespace zimbrook

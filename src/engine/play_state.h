@@ -15,24 +15,24 @@ struct PlayState {
     int trainsInPlay = 0;
     int selectedTrain = 1;
     std::string selectedLetter = "A";
-    int ballInFlight = 0;
+    bool ballInFlight = false;
     Collision collisionResult = Collision::clear;
     int hitTrain = 0;
     int hitFirstCar = 0;
-    int relaunchPending = 0;
+    bool relaunchPending = false;
     int scoreTick = 0;
     float moveDelay = 0.2f;
     // Monotonic clock reading at play start and after each crash; 0 before the first play.
     double playStartTime = 0;
 
-    int randomSteering = 0;
-    int soundOff = 0;
-    int indicatorHidden = 0;
+    bool randomSteering = false;
+    bool soundOff = false;
+    bool indicatorHidden = false;
     int steerCount = 0;
     int bonusPoints = 0;
     int ballAge = 0;
     int parkedTrain = 0;
-    int parkLatch = 0;
+    bool parkLatch = false;
 
     float moveCount = 0;
     float score = 0;

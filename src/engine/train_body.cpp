@@ -86,7 +86,7 @@ void placeTrain(EngineContext& game, int t) {
     }
     game.normalColours();
     mover.heading = Heading::east;
-    mover.launched = 1;
+    mover.launched = true;
 }
 
 void advanceCars(EngineContext& game, int i) {
@@ -95,7 +95,7 @@ void advanceCars(EngineContext& game, int i) {
     const int cars = game.roster.carCount(i);
     const int first = firstSlot(i);
     const int last = first + cars - 1;
-    const bool turning = mover.reversing == 1;
+    const bool turning = mover.reversing;
 
     const CarCell vacated = turning ? CarCell{mover.headRow, mover.headCol, 0} : movers.slot(last);
 

@@ -23,9 +23,10 @@ struct TrainState {
     std::string locoGlyph;  // one CP437 character, or empty
     int nextCellCode = 0;
     int prevCellCode = 0;
-    int stepsPerCycle = 0, stepsTaken = 0, knockedOff = 0, launched = 0;
-    int reverseRequested = 0;
-    int reversing = 0;
+    int stepsPerCycle = 0, stepsTaken = 0;
+    bool knockedOff = false, launched = false;
+    bool reverseRequested = false;
+    bool reversing = false;
     int jumpCellCode = 0;
     int toneFreq = 0;
     int toneSteps = 0;
@@ -37,7 +38,8 @@ struct TrainState {
     int lastCrossingRow = 0, lastCrossingCol = 0;
     int hideClearSteps = 0;
     int lastCrossingCode = 0;
-    int markPending = 0, markRow = 0, markCol = 0, markCode = 0;
+    bool markPending = false;
+    int markRow = 0, markCol = 0, markCode = 0;
     std::array<int, 9> trailCodes{};  // 1 under the locomotive, k+1 under car k
     int carPaintIndex = 0;
     int headCellRow = 0, headCellCol = 0;  // headCell, as published to the collision check
@@ -58,8 +60,8 @@ struct Movers {
 
     // Values of the motion step itself.
     int markCell = 0;
-    int ballLanding = 0;
-    int randomPause = 0;
+    bool ballLanding = false;
+    bool randomPause = false;
     int crashRow = 0, crashCol = 0;
     std::string vacatedChar;
 

@@ -48,7 +48,7 @@ void refuseTooManySwitches(LayoutContext& game) {
     game.highlightColours();
     game.console.printAt(23, 26, "*** 200 SWITCHES AT MOST ***");
     game.normalColours();
-    game.editor.promptPending = 1;
+    game.editor.promptPending = true;
 }
 
 // A number read from a file as a 16-bit integer, rounded; anything wider is an overflow.

@@ -25,7 +25,7 @@ struct Layout {
     // switchTable[branch][n], branches 1-2 and switches 1-200: exit headings.
     Table<Table<int, maxSwitches>, 2> switchTable;
     float routeFactor = 0;
-    int layoutChanged = 0;  // 1 = the editor's F10 must chart and save
+    bool layoutChanged = false;  // the editor's F10 must chart and save
 
     Layout() {
         for (int r = 1; r <= layoutRowCount; ++r)
@@ -49,7 +49,7 @@ struct EditorState {
     int cursorCol = 9;
     std::string rowBuffer;
     std::string statusRowBackup;
-    int promptPending = 0;
+    bool promptPending = false;
     int openCellCount = 0;
     int trackCellCount = 0;
     int chartPercent = 0;

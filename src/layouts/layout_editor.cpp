@@ -40,7 +40,7 @@ EditorKey readEditorKey(LayoutContext& game) {
         std::string k = game.console.pollKey();
         if (k.empty()) k = game.console.waitForKey();
         if (k.size() == 1) {
-            game.layout.layoutChanged = 1;
+            game.layout.layoutChanged = true;
             return {false, static_cast<unsigned char>(upperAscii(k[0]))};
         }
         if (k.size() == 2 && k[0] == '\0' && isEditorScanCode(static_cast<std::uint8_t>(k[1])))
@@ -94,7 +94,7 @@ void leaveWith(LayoutContext& game, int row, int col, const char* text) {
 
 // F10: true when the editor is done; false when charting refused and editing goes on.
 bool finish(LayoutContext& game) {
-    if (game.layout.layoutChanged == 0) {
+    if (!game.layout.layoutChanged) {
         loadSwitchFiles(game);
     } else {
         // The layout and its three switch and route files must agree: all four replace
@@ -105,7 +105,7 @@ bool finish(LayoutContext& game) {
         saveLayout(game);
         save.commit();
     }
-    game.layout.layoutChanged = 0;
+    game.layout.layoutChanged = false;
     leaveWith(game, 12, 33, "***  PLEASE WAIT A MOMENT  ***");
     return true;
 }
@@ -172,13 +172,13 @@ void editLoop(LayoutContext& game, const std::function<void()>& refreshScore) {
     bool holdMessage = false;
     for (;;) {
         if (ed.cursorCol == 0) ed.cursorCol = ed.cursorRow == 1 ? 9 : 1;
-        if (ed.promptPending == 1 && !holdMessage) restoreStatusRow(game);
+        if (ed.promptPending && !holdMessage) restoreStatusRow(game);
         game.console.locate(ed.cursorRow, ed.cursorCol);
         game.console.showCursor(CursorShape::block);
         const EditorKey key = readEditorKey(game);
         if (holdMessage) {
             holdMessage = false;
-            if (ed.promptPending == 1) restoreStatusRow(game);
+            if (ed.promptPending) restoreStatusRow(game);
         }
         const bool done = key.extended ? extendedKey(game, static_cast<std::uint8_t>(key.code))
                                        : plainKey(game, static_cast<char>(key.code), refreshScore);
@@ -198,9 +198,9 @@ void layoutEditor(LayoutContext& game, const std::function<void()>& refreshScore
     showKeyLine(game, KeyLine::editor);
     // Row 23 is this layout's now; a prompt left pending by another screen has nothing to
     // restore here.
-    game.editor.promptPending = 0;
+    game.editor.promptPending = false;
     editLoop(game, refreshScore);
-    game.layout.layoutChanged = 0;
+    game.layout.layoutChanged = false;
 }
 
 std::string readScreenRow(LayoutContext& game, int r) {
@@ -220,7 +220,7 @@ char abandonPrompt(LayoutContext& game, const std::function<void()>& refreshScor
     game.console.printAt(23, 29, " Abandon This Session?  Y or N ");
     game.normalColours();
     game.console.hideCursor();
-    game.editor.promptPending = 1;
+    game.editor.promptPending = true;
     std::string answer;
     do {
         if (refreshScore) refreshScore();
@@ -230,13 +230,13 @@ char abandonPrompt(LayoutContext& game, const std::function<void()>& refreshScor
     if (answer == "Y") {
         game.normalColours();
         game.console.clearScreen();
-        game.editor.promptPending = 0;
+        game.editor.promptPending = false;
     }
     return answer.front();
 }
 
 void restoreStatusRow(LayoutContext& game) {
-    game.editor.promptPending = 0;
+    game.editor.promptPending = false;
     game.console.printAt(23, 1, game.editor.statusRowBackup);
 }
 

@@ -57,7 +57,7 @@ void loadLayoutRows(LayoutContext& game) {
             s.replace(space, std::string::npos, layoutColCount - space, char(openGround));
         } else if (s.front() == '\0') {
             s.assign(layoutColCount, char(openGround));
-            game.layout.layoutChanged = 1;
+            game.layout.layoutChanged = true;
         }
         game.layout.layoutRows[r] = std::move(s);
     }

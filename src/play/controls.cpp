@@ -34,7 +34,7 @@ constexpr std::array<SteerRow, 4> steeringTable{{
 // consist, and C a consist and B in play before it.
 bool canLaunch(const Game& game, int t) {
     const PlayState& play = game.play;
-    if (game.movers[t].launched != 0 || t == play.parkedTrain) return false;
+    if (game.movers[t].launched || t == play.parkedTrain) return false;
     const auto consist = [&](int train) {
         return game.roster.trainConsist[static_cast<std::size_t>(train)];
     };
@@ -50,7 +50,7 @@ KeyOutcome launchTrain(Game& game, int t) {
     lineUpCars(game, t);
     if (t == 2 && play.trainsInPlay == 1) play.trainsInPlay = 2;
     if (t == 3) play.trainsInPlay = 3;
-    game.movers[t].knockedOff = 0;
+    game.movers[t].knockedOff = false;
     placeTrain(game, t);
     return KeyOutcome::nextStep;
 }
@@ -60,10 +60,10 @@ KeyOutcome throwBall(Game& game) {
     const TrainState& thrower = game.movers[play.selectedTrain];
     // A parked or stopped thrower has no heading to give: the ball would take the thrower's
     // own cell as its next one and run into its head.
-    if (play.ballInFlight != 0 || !thrower.heading.isCompass()) return KeyOutcome::nextStep;
+    if (play.ballInFlight || !thrower.heading.isCompass()) return KeyOutcome::nextStep;
     TrainState& ball = game.movers[ballMover];
     ball.stepsPerCycle = static_cast<int>(std::lround(thrower.stepsPerCycle * 2.4));
-    play.ballInFlight = 1;
+    play.ballInFlight = true;
     ball.locoGlyph = std::string(1, '\x0F');
     ball.headRow = thrower.headRow;
     ball.headCol = thrower.headCol;
@@ -92,12 +92,12 @@ KeyOutcome abandon(Game& game) {
 
 void toggleIndicator(Game& game) {
     PlayState& play = game.play;
-    if (play.indicatorHidden != 0) {
-        play.indicatorHidden = 0;
+    if (play.indicatorHidden) {
+        play.indicatorHidden = false;
         showKeyLine(game, KeyLine::play);
         return;
     }
-    play.indicatorHidden = 1;
+    play.indicatorHidden = true;
     game.normalColours();
     game.console.printAt(24, 1, std::string(8, ' '));
     hideKeyLine(game);
@@ -105,12 +105,12 @@ void toggleIndicator(Game& game) {
 
 void toggleRandomSteering(Game& game) {
     PlayState& play = game.play;
-    if (play.randomSteering == 1) {
-        play.randomSteering = 0;
+    if (play.randomSteering) {
+        play.randomSteering = false;
         return;
     }
     if ((play.trainsInPlay == 2 && play.parkedTrain == 0) || play.trainsInPlay == 3)
-        play.randomSteering = 1;
+        play.randomSteering = true;
 }
 
 KeyOutcome applyCharacter(Game& game, unsigned char code) {
@@ -151,10 +151,10 @@ KeyOutcome applyCharacter(Game& game, unsigned char code) {
             toggleRandomSteering(game);
             break;
         case 'N':
-            play.soundOff = play.soundOff > 0 ? 0 : 1;
+            play.soundOff = !play.soundOff;
             break;
         case 'R':
-            if (selected.heading.isAxial()) selected.reverseRequested = 1;
+            if (selected.heading.isAxial()) selected.reverseRequested = true;
             break;
         case 'S':
             if (selected.stepsPerCycle > 1) --selected.stepsPerCycle;
@@ -211,7 +211,7 @@ void showIndicator(Game& game) {
     const PlayState& play = game.play;
     game.console.locate(24, 1);
     game.highlightColours();
-    game.console.print(" " + play.selectedLetter + " " + (play.randomSteering == 1 ? " L " : "  "));
+    game.console.print(" " + play.selectedLetter + " " + (play.randomSteering ? " L " : "  "));
     game.normalColours();
 }
 

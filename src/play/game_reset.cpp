@@ -15,17 +15,17 @@ void resetGame(Game& game) {
     PlayState& play = game.play;
     play.parkedTrain = 0;
     play.ballAge = 0;
-    play.ballInFlight = 0;
-    play.randomSteering = 0;
+    play.ballInFlight = false;
+    play.randomSteering = false;
     play.bonusPoints = 0;
-    play.parkLatch = 0;
+    play.parkLatch = false;
     play.hitTrain = 0;
     play.hitFirstCar = 0;
     play.selectedTrain = 1;
     play.selectedLetter.assign(1, 'A');  // not = "A": g++ 12 warns falsely on that
 
     Movers& movers = game.movers;
-    movers.ballLanding = 0;
+    movers.ballLanding = false;
     // Every per-mover field is cleared except the two working values of the motion step,
     // which carry over from game to game.
     for (TrainState& mover : movers.train) {
@@ -44,7 +44,7 @@ void resetGame(Game& game) {
 
 void setInitialValues(Game& game) {
     Movers& movers = game.movers;
-    movers.randomPause = 0;
+    movers.randomPause = false;
     game.play.bonusPoints = 0;
     for (int i = 1; i <= ballMover; ++i) {
         TrainState& mover = movers[i];
@@ -59,7 +59,7 @@ void setInitialValues(Game& game) {
     }
     game.play.currentMover = 1;
     game.play.trainsInPlay = 1;
-    movers[1].launched = 1;
+    movers[1].launched = true;
     game.play.moveCount = 0;
     game.play.score = 0;
     game.play.steerCount = 0;
@@ -76,14 +76,14 @@ void setPlayStartValues(Game& game) {
     play.steerRate = 0;
     play.moveCount = 0;
     play.trainsInPlay = 1;
-    game.movers[1].launched = 1;
+    game.movers[1].launched = true;
     play.currentMover = 1;
 }
 
 void endGame(Game& game) {
     Console& console = game.console;
     refreshScore(game);
-    if (game.play.indicatorHidden == 0) showKeyLine(game, KeyLine::crash);
+    if (!game.play.indicatorHidden) showKeyLine(game, KeyLine::crash);
     console.waitKey(1);
     game.play.playStartTime = console.monotonicSeconds();
     game.normalColours();

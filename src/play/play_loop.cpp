@@ -21,12 +21,12 @@ namespace {
 void drawPlayScreen(Game& game) {
     game.normalColours();
     drawLayout(game);
-    if (game.play.indicatorHidden == 0) showKeyLine(game, KeyLine::play);
+    if (!game.play.indicatorHidden) showKeyLine(game, KeyLine::play);
 }
 
 // Knocked off and not yet relaunched.
 bool isOffTheLayout(const Movers& movers, int mover) {
-    return mover < ballMover && movers[mover].knockedOff == 1 && movers[mover].launched == 0;
+    return mover < ballMover && movers[mover].knockedOff && !movers[mover].launched;
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ void startPlay(Game& game) {
     readRouteFactor(game);
     openLayoutFile(game);
     loadLayoutRows(game);
-    game.layout.layoutChanged = 0;
+    game.layout.layoutChanged = false;
     resetGame(game);
     loadSwitchFiles(game);
     setPlayStartValues(game);
@@ -53,7 +53,7 @@ StepEnd playStep(Game& game) {
     lookAhead(game);
     // The pending mark goes first, then the indicator, exactly as the step always drew them.
     clearMark(game, play.currentMover);
-    if (play.currentMover == play.selectedTrain && play.indicatorHidden == 0) showIndicator(game);
+    if (play.currentMover == play.selectedTrain && !play.indicatorHidden) showIndicator(game);
     stepTrain(game);
     const bool crashed = play.collisionResult == Collision::crash;
     if (crashed) endGame(game);
@@ -63,12 +63,12 @@ StepEnd playStep(Game& game) {
     }
     if (crashed) {
         play.collisionResult = Collision::clear;
-        play.relaunchPending = 0;  // a relaunch still due belonged to the game that ended
+        play.relaunchPending = false;  // a relaunch still due belonged to the game that ended
         lineUpCars(game, play.currentMover);
         return StepEnd::crashed;
     }
     if (play.collisionResult == Collision::knockOff) {
-        play.relaunchPending = 1;  // no keys now; the next poll relaunches
+        play.relaunchPending = true;  // no keys now; the next poll relaunches
         return StepEnd::knockedOff;
     }
     return StepEnd::ran;
@@ -105,18 +105,18 @@ void chooseNextMover(Game& game) {
     // Every knocked-off train is passed over, as one not in play is; each pass moves on, so
     // the loop ends within a rotation.
     for (;;) {
-        if (next > play.trainsInPlay && next < 5 && play.ballInFlight == 1) {
+        if (next > play.trainsInPlay && next < 5 && play.ballInFlight) {
             next = ballMover;
             return;
         }
-        if (next > play.trainsInPlay && next >= 5 && play.ballInFlight == 1) next = 1;
+        if (next > play.trainsInPlay && next >= 5 && play.ballInFlight) next = 1;
         if (next > play.trainsInPlay || !isOffTheLayout(movers, next)) break;
         ++next;
     }
     if (next > play.trainsInPlay) {
-        if (movers[1].knockedOff != 1)
+        if (!movers[1].knockedOff)
             next = 1;
-        else if (movers[2].knockedOff != 1)
+        else if (!movers[2].knockedOff)
             next = 2;
         else
             next = 3;
@@ -127,8 +127,8 @@ bool pollPlayKeys(Game& game) {
     PlayState& play = game.play;
     for (;;) {
         std::string key = upperKey(game.console.pollKey());
-        if (play.relaunchPending == 1) {
-            play.relaunchPending = 0;
+        if (play.relaunchPending) {
+            play.relaunchPending = false;
             key = std::to_string(play.hitTrain);  // the key actually read is dropped
         }
         if (key.empty()) return true;

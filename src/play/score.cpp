@@ -40,7 +40,7 @@ void computeScore(Game& game) {
     }
     const double raw =
         1000000.0 * trainFactor * steerRate * secondsPerMove * game.layout.routeFactor +
-        double(play.score) * 0.1 * play.randomSteering + play.bonusPoints;
+        double(play.score) * 0.1 * (play.randomSteering ? 1 : 0) + play.bonusPoints;
     play.score = static_cast<float>(raw);
     play.score = static_cast<float>(play.lengthFactor * double(play.score));
 }

@@ -66,7 +66,7 @@ Choice takeChoice(Game& game) {
             return Choice::redraw;
         case 'S':
             layoutEditor(game, [&game] { refreshScore(game); });
-            game.layout.layoutChanged = 0;
+            game.layout.layoutChanged = false;
             return Choice::redraw;
         case 'E':
             carEditorMenu(game);

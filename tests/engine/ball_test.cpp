@@ -39,7 +39,7 @@ bool drewBall(const std::vector<Tone>& tones, std::size_t from) {
 // The ball's own steps until its flight ends; per step whether it was drawn.
 std::vector<bool> fly(PlayGame& t, int maxSteps = 100) {
     std::vector<bool> drawn;
-    while (t.play().ballInFlight == 1 && static_cast<int>(drawn.size()) < maxSteps) {
+    while (t.play().ballInFlight && static_cast<int>(drawn.size()) < maxSteps) {
         t.play().currentMover = ballMover;
         lookAhead(t.game);
         const std::size_t before = t.speaker.tones.size();
@@ -66,7 +66,7 @@ TEST(BallFlight, OverOpenGroundDrawnInThirtyNineCellsThenGone) {
     const auto drawn = fly(t);
     EXPECT_EQ(1 + countTrue(drawn), 39);
     EXPECT_EQ(drawn.size() + 1, 40u);
-    EXPECT_EQ(t.play().ballInFlight, 0);
+    EXPECT_FALSE(t.play().ballInFlight);
     EXPECT_EQ(t.play().ballAge, 0);
     EXPECT_EQ(t.play().currentMover, 1);
     EXPECT_EQ(t.game.layout.layoutRows, Layout{}.layoutRows) << "open ground is never blasted";
@@ -93,7 +93,7 @@ TEST(BallFlight, ReverserAtAnAngleMirrorsAndHeadOnLands) {
         t.game.layout.setCode(12, 12, 198);  // ╞ entered heading south-east
         throwFrom(t, 11, 11, 2);
         fly(t, 1);
-        EXPECT_EQ(t.play().ballInFlight, 1);
+        EXPECT_TRUE(t.play().ballInFlight);
         EXPECT_EQ(t.mover(ballMover).heading, 4);
         EXPECT_EQ(t.game.layout.code(12, 12), 198);
         fly(t, 1);
@@ -110,7 +110,7 @@ TEST(BallFlight, ReverserAtAnAngleMirrorsAndHeadOnLands) {
                                       t.speaker.tones.begin() + static_cast<long>(before) + 2);
         EXPECT_EQ(sound, (std::vector<Tone>{{900, 3, reverser}, {500, 3, reverser}}));
         EXPECT_EQ(t.game.layout.code(12, 12), openGround) << "lands on the reverser";
-        EXPECT_EQ(t.play().ballInFlight, 0);
+        EXPECT_FALSE(t.play().ballInFlight);
     }
 }
 
@@ -123,7 +123,7 @@ TEST(BallLanding, OnTheTrackAheadBlastsItToOpenGround) {
     EXPECT_EQ(t.game.layout.code(5, 12), 205);
     EXPECT_EQ(t.row(5, 10, 11), "►·");
     EXPECT_EQ(t.console.cellAt(5, 11).bg, 1) << "open ground in the normal colours";
-    EXPECT_EQ(t.play().ballInFlight, 0);
+    EXPECT_FALSE(t.play().ballInFlight);
     EXPECT_EQ(t.play().currentMover, 1);
     EXPECT_EQ(t.play().moveCount, 0) << "a landing is not a counted step";
     const auto& tones = t.speaker.tones;
@@ -147,7 +147,7 @@ TEST(BallLanding, FlashesAndPausesInTheSelectedTrainsColours) {
     PlayGame t;
     t.play().trainsInPlay = 2;
     t.play().selectedTrain = 2;
-    t.play().ballInFlight = 1;
+    t.play().ballInFlight = true;
     t.play().currentMover = ballMover;
     t.mover(ballMover).nextRow = 6;
     t.mover(ballMover).nextCol = 7;
@@ -158,14 +158,14 @@ TEST(BallLanding, FlashesAndPausesInTheSelectedTrainsColours) {
     EXPECT_EQ(t.game.layout.code(6, 7), openGround);
     EXPECT_EQ(t.row(6, 7, 7), "·");
     EXPECT_EQ(t.play().ballAge, 45);
-    EXPECT_EQ(t.play().ballInFlight, 0);
-    EXPECT_EQ(t.game.movers.ballLanding, 0);
+    EXPECT_FALSE(t.play().ballInFlight);
+    EXPECT_FALSE(t.game.movers.ballLanding);
 }
 
 TEST(BallStep, ATrainWithoutCarsNeitherAgesNorEndsTheBallsFlight) {
     PlayGame t({}, "");
     t.play().trainsInPlay = 1;
-    t.play().ballInFlight = 1;
+    t.play().ballInFlight = true;
     t.play().ballAge = 5;
     for (int step = 0; step < 60; ++step) {
         t.play().currentMover = 1;
@@ -175,7 +175,7 @@ TEST(BallStep, ATrainWithoutCarsNeitherAgesNorEndsTheBallsFlight) {
         EXPECT_TRUE(drewBall(t.speaker.tones, before)) << "train A drawn at step " << step;
     }
     EXPECT_EQ(t.play().ballAge, 5);
-    EXPECT_EQ(t.play().ballInFlight, 1);
+    EXPECT_TRUE(t.play().ballInFlight);
     EXPECT_EQ(t.play().moveCount, 60);
 }
 
@@ -183,7 +183,7 @@ TEST(BallStep, ATrainWithoutCarsNeitherAgesNorEndsTheBallsFlight) {
 void placeTrainB(PlayGame& t) {
     t.play().trainsInPlay = 2;
     TrainState& b = t.mover(2);
-    b.launched = 1;
+    b.launched = true;
     b.headRow = 5, b.headCol = 14, b.heading = 1;
     b.headCellRow = 5, b.headCellCol = 14;
     b.trailCodes[1] = 205, b.trailCodes[2] = 186, b.trailCodes[3] = 206, b.trailCodes[4] = 19;
@@ -196,7 +196,7 @@ void placeTrainB(PlayGame& t) {
 TEST(KnockOff, FlashesTheStruckTrainOffPieceByPieceAndRemovesTheBall) {
     PlayGame t({}, "abc", "xyz");
     placeTrainB(t);
-    t.play().ballInFlight = 1;
+    t.play().ballInFlight = true;
     t.play().currentMover = ballMover;
     TrainState& ball = t.mover(ballMover);
     ball.headRow = 5, ball.headCol = 9, ball.prevCellCode = 205;
@@ -206,10 +206,10 @@ TEST(KnockOff, FlashesTheStruckTrainOffPieceByPieceAndRemovesTheBall) {
     knockOffTrain(t.game);
     EXPECT_EQ(t.row(5, 9, 9), "═") << "the ball's cell";
     EXPECT_EQ(t.row(5, 11, 14), "‼╬║═") << "cars 3, 2, 1 and the locomotive from their trail codes";
-    EXPECT_EQ(t.play().ballInFlight, 0);
+    EXPECT_FALSE(t.play().ballInFlight);
     EXPECT_EQ(t.play().ballAge, 0);
     EXPECT_EQ(t.play().currentMover, 1);
-    EXPECT_EQ(t.mover(2).knockedOff, 1);
+    EXPECT_TRUE(t.mover(2).knockedOff);
     EXPECT_EQ(t.mover(2).headCellRow, 1);
     EXPECT_EQ(t.mover(2).headCellCol, 0);
     for (int s = 8; s <= 10; ++s) EXPECT_EQ(t.game.movers.slot(s), (CarCell{1, 0, 0})) << s;
@@ -240,8 +240,8 @@ TEST(KnockOff, SelectedTrainRammingACarKnocksItOffAndStaysPut) {
     ASSERT_EQ(t.play().collisionResult, Collision::knockOff);
     stepTrain(t.game);
     EXPECT_EQ(t.play().bonusPoints, 50);
-    EXPECT_EQ(t.mover(2).launched, 0);
-    EXPECT_EQ(t.mover(2).knockedOff, 1);
+    EXPECT_FALSE(t.mover(2).launched);
+    EXPECT_TRUE(t.mover(2).knockedOff);
     EXPECT_EQ(t.mover(1).headCol, 10);
     EXPECT_EQ(t.play().moveCount, 0);
 }
@@ -265,7 +265,7 @@ TEST(KnockOff, WhatTheBallMeets) {
         PlayGame t({}, "abc", "xyz");
         placeTrainB(t);
         t.play().selectedTrain = c.selected;
-        t.play().ballInFlight = 1;
+        t.play().ballInFlight = true;
         TrainState& ball = t.mover(ballMover);
         ball.headRow = c.fromRow, ball.headCol = c.fromCol, ball.heading = c.heading;
         t.play().currentMover = ballMover;

@@ -31,7 +31,7 @@ struct EngineGame : TestGame {
         setCars(3, "ghi");
         resetGame(game);
         game.play.moveDelay = 0;
-        game.play.indicatorHidden = 1;
+        game.play.indicatorHidden = true;
     }
 
     // Train t's consist, one glyph per car (0 to 7 cars).
@@ -65,7 +65,7 @@ struct EngineGame : TestGame {
         ball.headCol = c;
         ball.heading = h;
         ball.locoGlyph = std::string(1, char(15));
-        game.play.ballInFlight = 1;
+        game.play.ballInFlight = true;
         game.play.ballAge = age;
         return ball;
     }
@@ -79,7 +79,7 @@ struct EngineGame : TestGame {
         m.heading = h;
         m.headCellRow = r;
         m.headCellCol = c;
-        m.launched = 1;
+        m.launched = true;
         m.nextCellCode = game.layout.code(r, c);
         m.trailCodes[1] = m.nextCellCode;
         m.locoGlyph.assign(1, static_cast<char>(locoGlyphCode(h)));

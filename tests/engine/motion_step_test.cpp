@@ -56,7 +56,7 @@ TEST(CellAction, TurnsTonesAndRefusalsInMotion) {
 TEST(CellAction, ARefusedTrainNeitherMovesDrawsNorSoundsAndWaitsOnlyTheFrameFloor) {
     OneCell g("═", 3);
     g.game.play.moveDelay = 0.2f;
-    g.mover(1).reverseRequested = 1;
+    g.mover(1).reverseRequested = true;
     const Screen before = g.console.screen();
     for (int k = 0; k < 5; ++k) g.step(1);
     EXPECT_TRUE(before.cells == g.console.screen().cells);
@@ -65,7 +65,7 @@ TEST(CellAction, ARefusedTrainNeitherMovesDrawsNorSoundsAndWaitsOnlyTheFrameFloo
     EXPECT_NEAR(g.clock.paused, 4 * frameSeconds, 1e-12);
     EXPECT_EQ(g.game.play.moveCount, 0);
     EXPECT_EQ(g.mover(1).headRow, 10);
-    EXPECT_EQ(g.mover(1).reverseRequested, 1);
+    EXPECT_TRUE(g.mover(1).reverseRequested);
     // Steered off the refusing cell, it moves again, and the pending request turns it about.
     g.mover(1).heading = 1;
     g.step(1);
@@ -111,7 +111,7 @@ TEST(StepTone, ThreeNotesEachDrawnStepUnlessTheSoundIsOff) {
     EXPECT_EQ(g.mover(1).toneSteps, 1);
 
     g.speaker.tones.clear();
-    g.game.play.soundOff = 1;
+    g.game.play.soundOff = true;
     g.mover(1).toneSteps = 1;
     g.game.layout.setCode(10, 12, 47);  // a diagonal: if free, so the count-down matters
     g.step(1);
@@ -134,18 +134,18 @@ TEST(TurnAbout, OnRequestOnlyAlongTheFourMainHeadingsAfterTheCellHasTurned) {
     for (const Case& c : cases) {
         OneCell g(c.glyph, c.heading);
         g.game.layout.setCode(10, 8, 37);
-        g.mover(1).reverseRequested = 1;
+        g.mover(1).reverseRequested = true;
         g.step(1);
         EXPECT_EQ(g.mover(1).headRow, c.wantRow) << c.glyph << c.heading;
         EXPECT_EQ(g.mover(1).headCol, c.wantCol) << c.glyph << c.heading;
         EXPECT_EQ(g.mover(1).heading, c.wantHeading) << c.glyph << c.heading;
         EXPECT_EQ(g.shown(c.wantRow, c.wantCol), locoGlyphCode(c.wantHeading))
             << c.glyph << c.heading;
-        EXPECT_EQ(g.mover(1).reverseRequested, 0);
+        EXPECT_FALSE(g.mover(1).reverseRequested);
     }
     OneCell turned("═", 2);
     turned.game.layout.setCode(10, 8, 37);
-    turned.mover(1).reverseRequested = 1;
+    turned.mover(1).reverseRequested = true;
     turned.step(1);
     EXPECT_EQ(turned.mover(1).trailCodes[1], 37);  // read in the head's own row
 }
@@ -172,7 +172,7 @@ TEST(TurnAbout, AtAReverserEastboundWithSoundAndMark) {
     EXPECT_EQ(g.mover(2).headCol, 36);
     EXPECT_EQ(g.row(7, 36, 41), "╞def═╞");  // the mark shows the entered code over the locomotive
     EXPECT_TRUE(g.reversed(7, 36));
-    EXPECT_EQ(g.mover(2).markPending, 1);
+    EXPECT_TRUE(g.mover(2).markPending);
     EXPECT_EQ(g.mover(2).locoGlyph, std::string(1, char(17)));
     g.step(2);  // the mark goes; the train leads west
     EXPECT_EQ(g.row(7, 35, 41), "◄def══╞");
@@ -185,7 +185,7 @@ TEST(TurnAbout, AtAReverserWestboundWithoutMark) {
     EXPECT_EQ(g.mover(2).heading, 1);
     EXPECT_EQ(g.mover(2).headCol, 46);
     EXPECT_EQ(g.row(7, 41, 46), "╞═fed►");  // the old locomotive cell shows its code again
-    EXPECT_EQ(g.mover(2).markPending, 0);
+    EXPECT_FALSE(g.mover(2).markPending);
     EXPECT_EQ(g.speaker.tones.size(), 2u);
 }
 
@@ -200,7 +200,7 @@ TEST(TurnAbout, SevenCarsJumpWithinTheLayoutOrStopAtItsEdge) {
     east.step(2);
     EXPECT_EQ(east.mover(2).heading, 5);
     EXPECT_EQ(east.mover(2).headCol, 5);
-    EXPECT_EQ(east.mover(2).reversing, 0);
+    EXPECT_FALSE(east.mover(2).reversing);
     EXPECT_EQ(east.car(2, 1).col, 4);
     EXPECT_TRUE(before.cells == east.console.screen().cells);
     EXPECT_EQ(east.game.movers.markCell, 1);
@@ -218,7 +218,7 @@ TEST(Bridge, EnteredDiagonallyIsRecordedButNeitherHidesNorScores) {
     g.step(1);
     EXPECT_EQ(g.game.play.bonusPoints, 0);
     EXPECT_EQ(g.mover(1).hideAxis, Axis::none);
-    EXPECT_EQ(g.mover(1).markPending, 0);
+    EXPECT_FALSE(g.mover(1).markPending);
     EXPECT_EQ(g.shown(9, 11), 47);  // the locomotive is drawn
     EXPECT_EQ(g.mover(1).toneFreq, 500);
     EXPECT_EQ(g.mover(1).toneSteps, 1);
@@ -255,7 +255,7 @@ TEST(Parking, OnlyTheFirstParkingWhistlesAndIsRecorded) {
     EXPECT_EQ(g.mover(1).heading, -1);
     EXPECT_EQ(g.speaker.tones, whistle);
     EXPECT_EQ(g.game.play.parkedTrain, 1);
-    EXPECT_EQ(g.game.play.parkLatch, 1);
+    EXPECT_TRUE(g.game.play.parkLatch);
 
     g.speaker.tones.clear();
     g.step(2);
@@ -272,13 +272,13 @@ TEST(Parking, ALaterParkedTrainDrivesOffAgainUnderRandomSteering) {
     EngineGame g;
     g.picture({"═══@═══"}, 6, 10);
     g.placeAt(2, 6, 12, 1);
-    g.game.play.parkLatch = 1;
+    g.game.play.parkLatch = true;
     g.game.play.parkedTrain = 1;
-    g.game.play.randomSteering = 1;
+    g.game.play.randomSteering = true;
     g.random.values = {93.5 / 350};  // adds 1: from -1 to 0, made 1
     g.step(2);
     EXPECT_EQ(g.mover(2).heading, 1);
-    EXPECT_EQ(g.game.movers.randomPause, 1);
+    EXPECT_TRUE(g.game.movers.randomPause);
     g.steps(2, 2);
     EXPECT_EQ(g.mover(2).headCol, 15);
 }
@@ -295,7 +295,7 @@ TEST(Parking, ALoneParkedTrainAHandsOverToTrainB) {
         EXPECT_EQ(g.game.play.selectedTrain, 2) << cars;
         EXPECT_EQ(g.game.play.selectedLetter, "B") << cars;
         EXPECT_EQ(g.game.play.trainsInPlay, 2) << cars;
-        EXPECT_EQ(g.mover(2).launched, 1) << cars;
+        EXPECT_TRUE(g.mover(2).launched) << cars;
         EXPECT_EQ(g.mover(2).headCol, 1 + n) << cars;
         EXPECT_EQ(g.mover(2).headCellCol, 1 + n) << cars;
         EXPECT_EQ(g.shown(1, 1 + n), 16) << cars;
@@ -342,8 +342,8 @@ TEST(KnockOff, ResultTwoKnocksTheStruckTrainOffAndScores) {
     g.mover(1).headCellCol = 13;
     g.step(1);
     EXPECT_EQ(g.game.play.bonusPoints, 50);
-    EXPECT_EQ(g.mover(2).launched, 0);
-    EXPECT_EQ(g.mover(2).knockedOff, 1);
+    EXPECT_FALSE(g.mover(2).launched);
+    EXPECT_TRUE(g.mover(2).knockedOff);
     EXPECT_EQ(g.game.play.currentMover, 1);
     EXPECT_EQ(g.mover(1).headCol, 13);  // the knocking train did not move in that step
 }
@@ -412,7 +412,7 @@ TEST(RandomTurn, SevenOfTheDrawsTurnAndNoneReverses) {
         g.random.values = {(c.r + 0.5) / 350};
         randomTurn(g.game, 3);
         EXPECT_EQ(g.mover(3).heading, c.want) << c.heading << " r" << c.r;
-        EXPECT_EQ(g.game.movers.randomPause, 1);
+        EXPECT_TRUE(g.game.movers.randomPause);
         EXPECT_EQ(g.random.seeds, 1);
     }
     EngineGame redraw;  // r = 0 is drawn again
@@ -436,16 +436,16 @@ TEST(RandomTurn, RandomSteeringDrawsAtMostEverySecondStepAndSparesTheSelectedTra
     g.picture({std::string(60, ' ')}, 12, 1);
     g.placeAt(2, 12, 10, 1);
     g.placeAt(1, 15, 10, 1);
-    g.game.play.randomSteering = 1;
+    g.game.play.randomSteering = true;
     g.random.values = {0.5};  // r = 175: no turn
     g.step(2);
     EXPECT_EQ(g.random.seeds, 1);
     g.step(2);
     EXPECT_EQ(g.random.seeds, 1);
-    EXPECT_EQ(g.game.movers.randomPause, 0);
+    EXPECT_FALSE(g.game.movers.randomPause);
     g.step(2);
     EXPECT_EQ(g.random.seeds, 2);
-    g.game.movers.randomPause = 0;
+    g.game.movers.randomPause = false;
     g.step(1);  // the selected train
     EXPECT_EQ(g.random.seeds, 2);
 }
@@ -457,7 +457,7 @@ TEST(Ball, ANorthSouthLineDoesNotRefuseTheBallItLandsThere) {
     g.step(ballMover);
     EXPECT_EQ(ball.headCol, 21);
     EXPECT_EQ(g.game.layout.code(8, 21), openGround);  // the landing blasted the track
-    EXPECT_EQ(g.game.play.ballInFlight, 0);
+    EXPECT_FALSE(g.game.play.ballInFlight);
     EXPECT_EQ(g.game.play.currentMover, 1);
 }
 
@@ -470,8 +470,8 @@ TEST(Ball, TheStepThatEndsTheFlightLeavesNoMark) {
     g.step(ballMover);  // lands on the deflector, which marks every heading
     EXPECT_EQ(g.game.play.currentMover, 1);
     EXPECT_EQ(g.game.movers.markCell, 0);
-    EXPECT_EQ(g.mover(1).markPending, 0);
-    EXPECT_EQ(ball.markPending, 0);
+    EXPECT_FALSE(g.mover(1).markPending);
+    EXPECT_FALSE(ball.markPending);
     for (int r = 1; r <= 23; ++r)
         for (int c = 1; c <= 79; ++c) ASSERT_FALSE(g.reversed(r, c)) << r << "," << c;
 }

@@ -32,8 +32,8 @@ void storm(unsigned seed, int steps) {
     for (int t = 1; t <= 3; ++t) g.setCars(t, consists[rng() % 4]);
     resetGame(game);
     game.play.moveDelay = 0;
-    game.play.indicatorHidden = static_cast<int>(rng() % 2);
-    game.play.randomSteering = 1;
+    game.play.indicatorHidden = rng() % 2 == 1;
+    game.play.randomSteering = true;
     for (int k = 0; k < 4 * steps; ++k)
         g.random.values.push_back(std::uniform_real_distribution<>(0, 1)(rng));
     g.show();

@@ -33,7 +33,7 @@ TEST(PlaceTrain, SevenCarsStandAtRowOneBehindTheLocomotive) {
     EXPECT_EQ(g.mover(2).headCellCol, 8);
     EXPECT_EQ(g.mover(2).headCol, 8);
     EXPECT_EQ(g.mover(2).heading, 1);
-    EXPECT_EQ(g.mover(2).launched, 1);
+    EXPECT_TRUE(g.mover(2).launched);
     EXPECT_EQ(g.shown(1, 8), 16);
     EXPECT_EQ(g.row(1, 1, 7), "7654321");
     for (int c = 1; c <= 8; ++c) EXPECT_TRUE(g.inTrainColours(1, c, 2)) << c;
@@ -79,7 +79,7 @@ TEST(AdvanceCars, TurnAboutOnRequestJumpsBehindTheLastCarAndReversesTheCars) {
     g.game.layout.setCode(7, 36, 37);
     g.placeAt(2, 7, 40, 1);
     g.mover(2).trailCodes[1] = 186;  // what the old locomotive cell shows again
-    g.mover(2).reverseRequested = 1;
+    g.mover(2).reverseRequested = true;
     g.step(2);
     EXPECT_EQ(g.mover(2).heading, 5);
     EXPECT_EQ(g.mover(2).headCol, 36);
@@ -91,8 +91,8 @@ TEST(AdvanceCars, TurnAboutOnRequestJumpsBehindTheLastCarAndReversesTheCars) {
     EXPECT_EQ(g.car(2, 3).col, 39);
     EXPECT_EQ(g.row(7, 36, 40), "◄def║");
     EXPECT_EQ(g.mover(2).trailCodes[1], 37);  // the jump cell's code
-    EXPECT_EQ(g.mover(2).reversing, 0);
-    EXPECT_EQ(g.mover(2).reverseRequested, 0);
+    EXPECT_FALSE(g.mover(2).reversing);
+    EXPECT_FALSE(g.mover(2).reverseRequested);
     // Next step it runs west from the jump cell; its last car leaves column 39.
     g.step(2);
     EXPECT_EQ(g.row(7, 35, 40), "◄def═║");

@@ -154,7 +154,7 @@ TEST_F(Editor, FinishWithoutPlainKeysLoadsTheSwitchFilesAndSavesNothing) {
     EXPECT_EQ(t.game.layout.switchNumber(2, 3), 1);
     EXPECT_EQ(t.game.layout.switchExit(2, 1), 3);
     EXPECT_EQ(t.row(12, 33, 62), "***  PLEASE WAIT A MOMENT  ***");
-    EXPECT_EQ(t.game.layout.layoutChanged, 0);
+    EXPECT_FALSE(t.game.layout.layoutChanged);
     EXPECT_EQ(t.game.editor.cursorCol, 19) << "kept for the next run";
 }
 
@@ -179,7 +179,7 @@ TEST_F(Editor, FinishAfterAPlainKeyChartsAndSaves) {
     EXPECT_TRUE(t.dir.read("T.SW1") == gridImage({{2, 1, 1}}));
     EXPECT_EQ(t.dir.read("T.SW2"), " 8 \r\n 2 \r\n");
     EXPECT_TRUE(t.dir.exists("T.RT"));
-    EXPECT_EQ(t.game.layout.layoutChanged, 0);
+    EXPECT_FALSE(t.game.layout.layoutChanged);
     EXPECT_EQ(t.row(12, 33, 62), "***  PLEASE WAIT A MOMENT  ***");
     EXPECT_FALSE(t.files.isOpen(1));
 }
@@ -251,7 +251,7 @@ TEST_F(Editor, F1BringsBackTheLayoutAsLoaded) {
     EXPECT_FALSE(edit("XXXX\x19" + key(scan::f1) + "k"));
     EXPECT_EQ(screenRow(2), letters);
     EXPECT_EQ(t.game.editor.cursorCol, 1);
-    EXPECT_EQ(t.game.layout.layoutChanged, 1);
+    EXPECT_TRUE(t.game.layout.layoutChanged);
 
     TestGame g;
     g.dir.write("T.TRK", fixtureImage());
@@ -325,7 +325,7 @@ TEST_F(Editor, AbandonQuestionThenNoPutsRow23Back) {
     EXPECT_EQ(readScreenRow(g.game, 23), fixtureRow(23));
     EXPECT_EQ(g.console.cellAt(23, 29).fg, g.game.settings.trackColour);
     EXPECT_EQ(shown, 2) << "shown, then after the key that was no answer";
-    EXPECT_EQ(g.game.editor.promptPending, 0);
+    EXPECT_FALSE(g.game.editor.promptPending);
 }
 
 TEST_F(Editor, AbandonWithYesWritesNothing) {
@@ -334,7 +334,7 @@ TEST_F(Editor, AbandonWithYesWritesNothing) {
     EXPECT_TRUE(t.dir.read("T.TRK") == fixtureImage());
     EXPECT_FALSE(t.dir.exists("T.RT"));
     EXPECT_EQ(t.dir.read("T.SW2"), "");
-    EXPECT_EQ(t.game.layout.layoutChanged, 0);
+    EXPECT_FALSE(t.game.layout.layoutChanged);
 }
 
 TEST_F(Editor, ChooserQuitAndNewLayouts) {

@@ -32,9 +32,7 @@ class LayoutFile : public ::testing::Test {
         openLayoutFile(t.game);
         loadLayoutRows(t.game);
     }
-    const std::string& row(int r) const {
-        return t.game.layout.layoutRows[r];
-    }
+    const std::string& row(int r) const { return t.game.layout.layoutRows[r]; }
     TestGame t;
 };
 
@@ -58,7 +56,7 @@ TEST_F(LayoutFile, LoadConventionsOfARecord) {
         {"short last record", "ab", "ab" + std::string(77, '\0'), 0},
     };
     for (const Case& c : cases) {
-        t.game.layout.layoutChanged = 0;
+        t.game.layout.layoutChanged = false;
         const std::string record = c.record.size() < 79 ? c.record : c.record.substr(0, 79);
         load(fullImage().substr(0, 22 * 79) + record);
         EXPECT_EQ(row(23), c.row) << c.name;
@@ -84,7 +82,7 @@ TEST_F(LayoutFile, FilesOfAnyLengthLoad) {
         {"10 MB binary", binary, -1},
     };
     for (const Case& c : cases) {
-        t.game.layout.layoutChanged = 0;
+        t.game.layout.layoutChanged = false;
         load(c.bytes);
         for (int r = 1; r <= 23; ++r) {
             ASSERT_EQ(row(r).size(), 79u) << c.name << " row " << r;
@@ -123,7 +121,7 @@ TEST_F(LayoutFile, SavingANewLayoutGivesTwentyThreeFullRecords) {
     EXPECT_TRUE(t.dir.exists("T.TRK"));
     EXPECT_EQ(t.dir.read("T.TRK"), "");
     loadLayoutRows(t.game);
-    EXPECT_EQ(t.game.layout.layoutChanged, 1);
+    EXPECT_TRUE(t.game.layout.layoutChanged);
     openLayoutFile(t.game);
     saveLayout(t.game);
     std::string expected;

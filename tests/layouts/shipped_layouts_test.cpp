@@ -230,7 +230,7 @@ TEST_P(ShippedLayout, ShippedFilesLoadForPlay) {
     openLayoutFile(g.game);
     loadLayoutRows(g.game);
     loadSwitchFiles(g.game);
-    EXPECT_EQ(g.game.layout.layoutChanged, 0);
+    EXPECT_FALSE(g.game.layout.layoutChanged);
     EXPECT_EQ(g.game.layout.layoutRows, charted.layoutRows);
     EXPECT_EQ(g.game.layout.switchGrid, charted.switchGrid);
     EXPECT_EQ(g.game.layout.switchTable, charted.switchTable);

@@ -79,7 +79,7 @@ TEST(BallThrow, StartsFromTheSelectedTrainAndCostsTwentyPoints) {
 
     EXPECT_EQ(applyPlayKey(t.game, " "), KeyOutcome::continuePolling);
     const TrainState& ball = t.mover(ballMover);
-    EXPECT_EQ(t.play().ballInFlight, 1);
+    EXPECT_TRUE(t.play().ballInFlight);
     EXPECT_EQ(ball.locoGlyph, "\x0F");
     EXPECT_EQ(ball.headRow, 7);
     EXPECT_EQ(ball.headCol, 30);
@@ -100,7 +100,7 @@ TEST(BallThrow, OnlyATrainWithAHeadingThrows) {
     struct Case {
         const char* name;
         int heading;
-        int ballInFlight;  // expected
+        bool ballInFlight;  // expected
         int bonusPoints;
         KeyOutcome outcome;
     };
@@ -118,7 +118,7 @@ TEST(BallThrow, OnlyATrainWithAHeadingThrows) {
         EXPECT_EQ(applyPlayKey(t.game, " "), c.outcome) << c.name;
         EXPECT_EQ(t.play().ballInFlight, c.ballInFlight) << c.name;
         EXPECT_EQ(t.play().bonusPoints, c.bonusPoints) << c.name;
-        EXPECT_EQ(t.play().currentMover, c.ballInFlight == 1 ? 3 : 1) << c.name;
+        EXPECT_EQ(t.play().currentMover, c.ballInFlight ? 3 : 1) << c.name;
     }
 }
 
@@ -131,7 +131,7 @@ struct LaunchCase {
     int parkedTrain;
     const char* keys;
     int train;        // train looked at
-    int launched;     // expected launched of that train
+    bool launched;    // expected launched of that train
     int trainsAfter;  // expected trainsInPlay
     KeyOutcome last;  // outcome of the last key
 };
@@ -162,10 +162,10 @@ TEST(LaunchKeys, Conditions) {
 
 TEST(LaunchKeys, LaunchedTrainStandsAtTheStartAndMovesNext) {
     PlayGame t;
-    t.mover(2).knockedOff = 1;
+    t.mover(2).knockedOff = true;
     ASSERT_EQ(applyPlayKey(t.game, "2"), KeyOutcome::nextStep);
     EXPECT_EQ(t.play().currentMover, 2);
-    EXPECT_EQ(t.mover(2).knockedOff, 0);
+    EXPECT_FALSE(t.mover(2).knockedOff);
     EXPECT_EQ(t.mover(2).heading, 1);
     EXPECT_EQ(t.row(1, 1, 3), "ed►") << "car 1 next to the locomotive";
     EXPECT_EQ(t.console.cellAt(1, 3).fg, 10) << "train B's colours";
@@ -173,11 +173,11 @@ TEST(LaunchKeys, LaunchedTrainStandsAtTheStartAndMovesNext) {
 
 TEST(LaunchKeys, AKnockedOffTrainCanBeLaunchedAgain) {
     PlayGame t;
-    t.mover(1).launched = 0;
-    t.mover(1).knockedOff = 1;
+    t.mover(1).launched = false;
+    t.mover(1).knockedOff = true;
     EXPECT_EQ(applyPlayKey(t.game, "1"), KeyOutcome::nextStep);
-    EXPECT_EQ(t.mover(1).launched, 1);
-    EXPECT_EQ(t.mover(1).knockedOff, 0);
+    EXPECT_TRUE(t.mover(1).launched);
+    EXPECT_FALSE(t.mover(1).knockedOff);
     EXPECT_EQ(t.row(1, 1, 4), "cba►");
 }
 
@@ -225,7 +225,8 @@ TEST(PaceKeys, F3LowersThePauseToExactlyZeroAndF4RaisesItWithoutLimit) {
 
 // L mode: when it may come on, and that it may always go off.
 struct RandomModeCase {
-    int trainsInPlay, parkedTrain, before, after;
+    int trainsInPlay, parkedTrain;
+    bool before, after;
 };
 constexpr RandomModeCase randomModeCases[] = {
     {1, 0, 0, 0}, {2, 0, 0, 1}, {2, 1, 0, 0}, {3, 0, 0, 1},
@@ -248,7 +249,7 @@ TEST(ModeKeys, IndicatorShowsTrainAndModeAndDHidesIt) {
     PlayGame t;
     showIndicator(t.game);
     EXPECT_EQ(t.row(24, 1, 6), " A    ");
-    t.play().randomSteering = 1;
+    t.play().randomSteering = true;
     t.play().selectedLetter = "B";
     showIndicator(t.game);
     EXPECT_EQ(t.row(24, 1, 6), " B  L ");
@@ -258,26 +259,26 @@ TEST(ModeKeys, IndicatorShowsTrainAndModeAndDHidesIt) {
     EXPECT_EQ(t.console.foreground(), 15) << "back to the normal colours";
 
     applyPlayKey(t.game, "D");
-    EXPECT_EQ(t.play().indicatorHidden, 1);
+    EXPECT_TRUE(t.play().indicatorHidden);
     EXPECT_EQ(t.row(24, 1, 9), std::string(8, ' ') + " ");
     EXPECT_EQ(t.console.cellAt(24, 8).bg, 1) << "blanked in the normal colours";
     applyPlayKey(t.game, "D");
-    EXPECT_EQ(t.play().indicatorHidden, 0);
+    EXPECT_FALSE(t.play().indicatorHidden);
 }
 
 TEST(ModeKeys, SoundSwitchAndReverseRequest) {
     PlayGame t;
     applyPlayKey(t.game, "N");
-    EXPECT_EQ(t.play().soundOff, 1);
+    EXPECT_TRUE(t.play().soundOff);
     applyPlayKey(t.game, "N");
-    EXPECT_EQ(t.play().soundOff, 0);
+    EXPECT_FALSE(t.play().soundOff);
 
     for (int heading = -1; heading <= 8; ++heading) {
         t.mover(1).heading = heading;
-        t.mover(1).reverseRequested = 0;
+        t.mover(1).reverseRequested = false;
         applyPlayKey(t.game, "R");
         const bool straight = heading == 1 || heading == 3 || heading == 5 || heading == 7;
-        EXPECT_EQ(t.mover(1).reverseRequested, straight ? 1 : 0) << heading;
+        EXPECT_EQ(t.mover(1).reverseRequested, straight) << heading;
     }
 }
 
@@ -302,10 +303,10 @@ TEST(OtherKeys, EveryUnlistedKeyIsIgnored) {
     EXPECT_EQ(t.play().steerCount, 0);
     EXPECT_EQ(t.mover(1).heading, 1);
     EXPECT_FLOAT_EQ(t.play().moveDelay, 0.2f);
-    EXPECT_EQ(t.play().ballInFlight, 0);
+    EXPECT_FALSE(t.play().ballInFlight);
     EXPECT_EQ(t.play().trainsInPlay, 1);
-    EXPECT_EQ(t.play().soundOff, 0);
-    EXPECT_EQ(t.play().indicatorHidden, 0);
+    EXPECT_FALSE(t.play().soundOff);
+    EXPECT_FALSE(t.play().indicatorHidden);
     EXPECT_EQ(t.row(1, 1, 80), std::string(80, ' ')) << "nothing drawn";
 }
 

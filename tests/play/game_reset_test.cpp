@@ -14,10 +14,10 @@ void playHard(EngineGame& g) {
     PlayState& p = game.play;
     p.parkedTrain = 2;
     p.ballAge = 12;
-    p.ballInFlight = 1;
-    p.randomSteering = 1;
+    p.ballInFlight = true;
+    p.randomSteering = true;
     p.bonusPoints = 75;
-    p.parkLatch = 1;
+    p.parkLatch = true;
     p.hitTrain = 3;
     p.hitFirstCar = 15;
     p.selectedTrain = 3;
@@ -28,18 +28,18 @@ void playHard(EngineGame& g) {
     p.score = 1234;
     p.steerCount = 40;
     p.moveDelay = 0.05f;
-    p.soundOff = 1;
-    p.indicatorHidden = 1;
+    p.soundOff = true;
+    p.indicatorHidden = true;
     p.scoreTick = 17;
     p.trainFactor = 2.5f;
     p.playStartTime = 77;
-    p.relaunchPending = 1;
+    p.relaunchPending = true;
     p.collisionResult = Collision::crash;
     game.layout.routeFactor = 3.5f;
     game.crossings.entries[1] = {4, 5, 19};
     game.crossings.crossingNext = 2;
-    game.movers.ballLanding = 1;
-    game.movers.randomPause = 1;
+    game.movers.ballLanding = true;
+    game.movers.randomPause = true;
     for (int i = 1; i <= 4; ++i) {
         TrainState& m = game.movers[i];
         m = TrainState{};
@@ -49,16 +49,16 @@ void playHard(EngineGame& g) {
         m.locoGlyph = "\\";
         m.stepsPerCycle = 3;
         m.stepsTaken = 2;
-        m.launched = 1;
-        m.knockedOff = 1;
-        m.markPending = 1;
+        m.launched = true;
+        m.knockedOff = true;
+        m.markPending = true;
         m.markRow = 4;
         m.toneFreq = 500;
         m.toneSteps = 3;
         m.hideAxis = Axis::row;
         m.hideFirstCol = 20;
         m.hideRun = 1;
-        m.reverseRequested = 1;
+        m.reverseRequested = true;
         m.headCellRow = 9;
         m.headCellCol = 30 + i;
         m.trailCodes.fill(205);
@@ -78,10 +78,10 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
 
     EXPECT_EQ(p.parkedTrain, 0);
     EXPECT_EQ(p.ballAge, 0);
-    EXPECT_EQ(p.ballInFlight, 0);
-    EXPECT_EQ(p.randomSteering, 0);
+    EXPECT_FALSE(p.ballInFlight);
+    EXPECT_FALSE(p.randomSteering);
     EXPECT_EQ(p.bonusPoints, 0);
-    EXPECT_EQ(p.parkLatch, 0);
+    EXPECT_FALSE(p.parkLatch);
     EXPECT_EQ(p.hitTrain, 0);
     EXPECT_EQ(p.hitFirstCar, 0);
     EXPECT_EQ(p.selectedTrain, 1);
@@ -91,17 +91,17 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
     EXPECT_EQ(p.moveCount, 0);
     EXPECT_EQ(p.score, 0);
     EXPECT_EQ(p.steerCount, 0);
-    EXPECT_EQ(g.game.movers.ballLanding, 0);
-    EXPECT_EQ(g.game.movers.randomPause, 0);
+    EXPECT_FALSE(g.game.movers.ballLanding);
+    EXPECT_FALSE(g.game.movers.randomPause);
 
     // Kept: the player's settings and the run-long values.
     EXPECT_FLOAT_EQ(p.moveDelay, 0.05f);
-    EXPECT_EQ(p.soundOff, 1);
-    EXPECT_EQ(p.indicatorHidden, 1);
+    EXPECT_TRUE(p.soundOff);
+    EXPECT_TRUE(p.indicatorHidden);
     EXPECT_EQ(p.scoreTick, 17);
     EXPECT_FLOAT_EQ(p.trainFactor, 2.5f);
     EXPECT_EQ(p.playStartTime, 77);
-    EXPECT_EQ(p.relaunchPending, 1);
+    EXPECT_TRUE(p.relaunchPending);
     EXPECT_EQ(p.collisionResult, Collision::crash);
     EXPECT_FLOAT_EQ(g.game.layout.routeFactor, 3.5f);
     EXPECT_EQ(g.game.crossings.crossingNext, 2);
@@ -114,7 +114,7 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
         EXPECT_EQ(m.headRow, 1) << i;
         EXPECT_EQ(m.headCol, headCols[i]) << i;
         EXPECT_EQ(m.stepsPerCycle, 1) << i;
-        EXPECT_EQ(m.launched, i == 1 ? 1 : 0) << i;
+        EXPECT_EQ(m.launched, i == 1) << i;
         for (int k = 1; k <= 8; ++k) EXPECT_EQ(m.trailCodes[static_cast<std::size_t>(k)], 250) << i;
         EXPECT_EQ(m.nextRow, 0) << i;
         EXPECT_EQ(m.nextCol, 0) << i;
@@ -122,15 +122,15 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
         EXPECT_EQ(m.headCellCol, 0) << i;
         EXPECT_EQ(m.locoGlyph, "") << i;
         EXPECT_EQ(m.stepsTaken, 0) << i;
-        EXPECT_EQ(m.knockedOff, 0) << i;
-        EXPECT_EQ(m.markPending, 0) << i;
+        EXPECT_FALSE(m.knockedOff) << i;
+        EXPECT_FALSE(m.markPending) << i;
         EXPECT_EQ(m.markRow, 0) << i;
         EXPECT_EQ(m.toneFreq, 0) << i;
         EXPECT_EQ(m.toneSteps, 0) << i;
         EXPECT_EQ(m.hideAxis, Axis::none) << i;
         EXPECT_EQ(m.hideFirstCol, 0) << i;
         EXPECT_EQ(m.hideRun, 0) << i;
-        EXPECT_EQ(m.reverseRequested, 0) << i;
+        EXPECT_FALSE(m.reverseRequested) << i;
         // Working values of the motion step carry over.
         EXPECT_EQ(m.carPaintIndex, 4) << i;
         EXPECT_EQ(m.lastCrossingCode, 61) << i;
@@ -163,7 +163,7 @@ TEST(SetPlayStartValues, TakesTheMonotonicClockAndTheStartPace) {
     EXPECT_EQ(p.moveCount, 0);
     EXPECT_EQ(p.trainsInPlay, 1);
     EXPECT_EQ(p.currentMover, 1);
-    EXPECT_EQ(g.mover(1).launched, 1);
+    EXPECT_TRUE(g.mover(1).launched);
     EXPECT_EQ(p.bonusPoints, 75);  // the game values are the reset's business
 }
 

@@ -52,7 +52,7 @@ TEST(PlayKeyLine, DHidesAndShowsItWithTheIndicator) {
 
 TEST(PlayKeyLine, AfterACrashItSaysAnyKeyStartsANewGame) {
     struct Case {
-        int indicatorHidden;
+        bool indicatorHidden;
         std::string whileWaiting;
     };
     for (const Case& c : {Case{0, keyLineRow(KeyLine::crash)}, Case{1, std::string(80, ' ')}}) {

@@ -66,7 +66,7 @@ inline void setUpHeadOn(PlayGame& t) {
     a.headRow = 12, a.headCol = 40, a.heading = 1;
     a.headCellRow = 12, a.headCellCol = 40;
     TrainState& b = t.mover(2);
-    b.launched = 1;
+    b.launched = true;
     b.headRow = 12, b.headCol = 41, b.heading = 5;
     b.headCellRow = 12, b.headCellCol = 41;
     t.play().currentMover = 2;  // the rotation hands the first step to A

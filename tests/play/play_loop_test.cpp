@@ -22,9 +22,9 @@ using testing::setUpHeadOn;
 struct RotationCase {
     const char* name;
     int trainsInPlay;
-    int ballInFlight;
-    int spc[5];         // stepsPerCycle of movers 1-4
-    int knockedOff[4];  // of trains 1-3
+    bool ballInFlight;
+    int spc[5];          // stepsPerCycle of movers 1-4
+    bool knockedOff[4];  // of trains 1-3
     int start;
     std::vector<int> expected;
 };
@@ -79,7 +79,7 @@ TEST(KeyPoll, AppliesEveryWaitingKeyInOrderUntilOneStartsTheStep) {
     EXPECT_TRUE(pollPlayKeys(t.game));
     EXPECT_EQ(t.mover(1).stepsPerCycle, 3) << "lower case works";
     EXPECT_EQ(t.mover(1).heading, 8) << "E, Up 8, Up 7, Right 8: in typing order";
-    EXPECT_EQ(t.mover(2).launched, 1);
+    EXPECT_TRUE(t.mover(2).launched);
     EXPECT_EQ(t.display.pendingKeys(), 1u) << "the key after the launch waits for the next poll";
     EXPECT_TRUE(pollPlayKeys(t.game));
     EXPECT_EQ(t.mover(1).stepsPerCycle, 4);
@@ -90,13 +90,13 @@ TEST(KeyPoll, RelaunchReplacesTheKeyRead) {
     PlayGame t;
     t.play().trainsInPlay = 2;
     t.play().hitTrain = 2;
-    t.play().relaunchPending = 1;
-    t.mover(2).knockedOff = 1;
+    t.play().relaunchPending = true;
+    t.mover(2).knockedOff = true;
     t.display.type("F");
     EXPECT_TRUE(pollPlayKeys(t.game));
-    EXPECT_EQ(t.play().relaunchPending, 0);
-    EXPECT_EQ(t.mover(2).launched, 1);
-    EXPECT_EQ(t.mover(2).knockedOff, 0);
+    EXPECT_FALSE(t.play().relaunchPending);
+    EXPECT_TRUE(t.mover(2).launched);
+    EXPECT_FALSE(t.mover(2).knockedOff);
     EXPECT_EQ(t.play().currentMover, 2);
     EXPECT_EQ(t.mover(1).stepsPerCycle, 1) << "the key typed at that moment is lost";
     EXPECT_EQ(t.display.pendingKeys(), 0u);
@@ -179,7 +179,7 @@ TEST(Crash, AKeyStartsANewGameWithTrainAAloneOnAFreshScreen) {
     EXPECT_GT(t.play().playStartTime, before);
     EXPECT_FLOAT_EQ(t.play().moveDelay, 0.35f) << "the pace carries over";
     EXPECT_EQ(t.play().scoreTick, 7) << "the crash step and one step of the new game";
-    EXPECT_EQ(t.mover(2).launched, 0);
+    EXPECT_FALSE(t.mover(2).launched);
     // The new game's first step: train A's locomotive one cell on from its line-up.
     EXPECT_EQ(t.row(1, 1, 8), "·cba►══·");
     EXPECT_EQ(t.row(12, 1, 79), testing::fromCp437(std::string(79, '\xFA')));
@@ -191,11 +191,11 @@ TEST(Crash, AKeyStartsANewGameWithTrainAAloneOnAFreshScreen) {
 TEST(Crash, APendingRelaunchEndsWithTheGame) {
     PlayGame t({"═══════"}, "abc", "de");
     setUpHeadOn(t);
-    t.play().relaunchPending = 1;
+    t.play().relaunchPending = true;
     t.display.type("kF");
     t.display.pollBudget = 0;
     EXPECT_THROW(playLoop(t.game), ScriptEnded);
-    EXPECT_EQ(t.play().relaunchPending, 0);
+    EXPECT_FALSE(t.play().relaunchPending);
     EXPECT_EQ(t.mover(1).stepsPerCycle, 2) << "the F typed in the new game is applied";
     EXPECT_EQ(t.play().trainsInPlay, 1);
 }
@@ -208,7 +208,7 @@ TEST(KnockOff, StruckTrainIsRelaunchedAtTheNextPollAndThatKeyIsLost) {
     a.headCellRow = 5, a.headCellCol = 10;
     t.game.movers.slot(1) = CarCell{5, 9, 1};
     TrainState& b = t.mover(2);
-    b.launched = 1;
+    b.launched = true;
     b.headRow = 3, b.headCol = 11, b.heading = 7;
     b.headCellRow = 3, b.headCellCol = 11;
     t.game.movers.slot(8) = CarCell{4, 11, 7};
@@ -219,9 +219,9 @@ TEST(KnockOff, StruckTrainIsRelaunchedAtTheNextPollAndThatKeyIsLost) {
 
     EXPECT_THROW(playLoop(t.game), ScriptEnded);
     EXPECT_EQ(t.play().bonusPoints, 50);
-    EXPECT_EQ(t.mover(2).launched, 1);
-    EXPECT_EQ(t.mover(2).knockedOff, 0);
-    EXPECT_EQ(t.play().relaunchPending, 0);
+    EXPECT_TRUE(t.mover(2).launched);
+    EXPECT_FALSE(t.mover(2).knockedOff);
+    EXPECT_FALSE(t.play().relaunchPending);
     EXPECT_EQ(t.mover(1).stepsPerCycle, 1) << "the F typed meanwhile is lost";
     EXPECT_EQ(t.play().moveCount, 2) << "one step after the knock-off, one after the relaunch";
     EXPECT_EQ(t.mover(1).headCol, 12);
@@ -262,8 +262,8 @@ TEST(KnockOff, TheStruckTrainWaitsForItsRelaunchWhileOneOtherStepIsMade) {
             play.parkedTrain = 2;
             TrainState& b = t.mover(2);
             b.heading = -1;
-            b.knockedOff = 1;
-            b.launched = 0;
+            b.knockedOff = true;
+            b.launched = false;
             b.headCellRow = 1, b.headCellCol = 0;
             for (int k = 1; k <= 2; ++k)
                 t.game.movers.slot(firstSlot(2) + k - 1) = CarCell{1, 0, 0};
@@ -280,8 +280,8 @@ TEST(KnockOff, TheStruckTrainWaitsForItsRelaunchWhileOneOtherStepIsMade) {
         EXPECT_THROW(playLoop(t.game), ScriptEnded);
         EXPECT_EQ(play.bonusPoints, 50);
         EXPECT_EQ(play.moveCount, 2) << "one step after the knock-off, one after the relaunch";
-        EXPECT_EQ(t.mover(c.struck).launched, 1);
-        EXPECT_EQ(t.mover(c.struck).knockedOff, 0);
+        EXPECT_TRUE(t.mover(c.struck).launched);
+        EXPECT_FALSE(t.mover(c.struck).knockedOff);
         for (int train = 1; train <= 3; ++train) {
             if (c.headCol[train] != 0) {
                 EXPECT_EQ(t.mover(train).headCol, c.headCol[train]) << "train " << train;

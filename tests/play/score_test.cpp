@@ -148,12 +148,12 @@ TEST(Score, LModeAddsATenthOfThePreviousScore) {
     PlayGame t;
     t.play().score = 1000;
     t.play().bonusPoints = 20;
-    t.play().randomSteering = 1;
+    t.play().randomSteering = true;
     refreshScore(t.game);
     EXPECT_FLOAT_EQ(t.play().score, 120);
     refreshScore(t.game);
     EXPECT_FLOAT_EQ(t.play().score, 32);
-    t.play().randomSteering = 0;
+    t.play().randomSteering = false;
     refreshScore(t.game);
     refreshScore(t.game);
     EXPECT_FLOAT_EQ(t.play().score, 20) << "without L mode a refresh does not build on the last";
@@ -169,11 +169,11 @@ TEST(ScoreLine, NothingBeforeTheFirstPlayAndWideScoresShownWhole) {
     t.play().playStartTime = t.clock.monotonic;
     t.play().bonusPoints = 30000;
     t.play().score = 0;
-    t.play().randomSteering = 1;
+    t.play().randomSteering = true;
     for (int i = 0; i < 60; ++i) refreshScore(t.game);  // settles toward 33333
     EXPECT_EQ(t.row(24, 40, 53), " SCORE = 33333");
 
-    t.play().randomSteering = 0;
+    t.play().randomSteering = false;
     t.play().trainsInPlay = 3;
     t.game.layout.routeFactor = 1;
     t.play().moveCount = 2000;

@@ -49,7 +49,7 @@ TEST(AbandonQuestion, YesLeavesNothingForTheNextLayoutInTheEditor) {
         EXPECT_THROW(mainMenu(t.game), ScriptEnded);  // back at the menu, waiting
         EXPECT_TRUE(t.dir.exists(c.target + ".RT")) << "F10 charted and saved";
         EXPECT_TRUE(t.dir.read(c.target + ".TRK") == c.saved);
-        EXPECT_EQ(t.game.editor.promptPending, 0);
+        EXPECT_FALSE(t.game.editor.promptPending);
     }
 }
 

@@ -75,7 +75,7 @@ TEST(ErrorTrap, ResetsThePlayState) {
     t.game.play.selectedLetter = "B";
     t.game.play.currentMover = 3;
     t.game.play.score = 120;
-    t.game.play.ballInFlight = 1;
+    t.game.play.ballInFlight = true;
     t.display.type("k");
     errorTrap(t.game, 57);
     EXPECT_EQ(t.game.play.trainsInPlay, 1);
@@ -83,8 +83,8 @@ TEST(ErrorTrap, ResetsThePlayState) {
     EXPECT_EQ(t.game.play.selectedLetter, "A");
     EXPECT_EQ(t.game.play.currentMover, 1);
     EXPECT_EQ(t.game.play.score, 0);
-    EXPECT_EQ(t.game.play.ballInFlight, 0);
-    EXPECT_EQ(t.game.movers[1].launched, 1);
+    EXPECT_FALSE(t.game.play.ballInFlight);
+    EXPECT_TRUE(t.game.movers[1].launched);
 }
 
 TEST(ErrorTrap, AnErrorWhileReportingDoesNotTrapAgain) {

@@ -32,7 +32,8 @@ void throwBall(Game& game, const decltype(zimbrook::Layout::layoutRows)& rows, i
     const zimbrook::TrainState& from = game.movers[game.play.selectedTrain];
     ball.headRow = row > 0 ? row : from.headRow;
     ball.headCol = row > 0 ? col : from.headCol;
-    ball.heading = row > 0 ? 1 : from.heading.isCompass() ? from.heading : zimbrook::Heading{1};
+    ball.heading = row > 0 || !from.heading.isCompass() ? zimbrook::Heading{zimbrook::Heading::east}
+                                                        : from.heading;
     ball.locoGlyph.assign(1, char(15));
     ball.stepsPerCycle = 2;  // what the throw key gives a train at one step a turn
     game.play.ballInFlight = true;

@@ -29,6 +29,14 @@ e2e_cleanup() {
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" "$@"; }
 
+# fail <message>: ends the test with the message and the screen it failed on. A script may
+# define its own after sourcing this file.
+fail() {
+    echo "FAIL: $*"
+    e2e_screen
+    exit 1
+}
+
 # e2e_fresh_server: ends the current tmux server and moves to a socket of its own for the
 # next one. A new session on the same socket can reach the old server while it is still
 # shutting down, and then fails with "server exited unexpectedly".

@@ -11,12 +11,6 @@ kills=${3:-40}
 play=$E2E_DIR/play
 export E2E_KEEP_PLAY=1
 
-fail() {
-    echo "FAIL: $*"
-    e2e_screen
-    exit 1
-}
-
 prepare() {
     rm -rf "$play"
     mkdir -p "$play"

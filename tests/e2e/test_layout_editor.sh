@@ -8,12 +8,6 @@ e2e_setup "$1" "$2"
 e2e_start 80 25
 play=$E2E_DIR/play
 
-fail() {
-    echo "FAIL: $*"
-    e2e_screen
-    exit 1
-}
-
 e2e_wait_for "Main Menu"
 e2e_send s
 e2e_wait_for "Your Track Files Are:" 10 2

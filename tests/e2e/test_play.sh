@@ -20,12 +20,6 @@ open(os.path.join(d, "TINY.SW2"), "wb").write(b"")
 open(os.path.join(d, "TINY.RT"), "wb").write(b" .5 \r\n")
 PY
 
-fail() {
-    echo "FAIL: $*"
-    e2e_screen
-    exit 1
-}
-
 # Column (from 1) of the first locomotive glyph on row 1, 0 when none.
 loco_col() {
     local line

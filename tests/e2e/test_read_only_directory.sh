@@ -11,12 +11,6 @@ e2e_unprivileged
 play=$E2E_DIR/play
 export E2E_KEEP_PLAY=1
 
-fail() {
-    echo "FAIL: $*"
-    e2e_screen
-    exit 1
-}
-
 mkdir -p "$play"
 cp "$E2E_SRC"/data/KORVA?.CAR "$play/"
 # RING: row 1 is straight track from edge to edge, the rest open ground, no switches.

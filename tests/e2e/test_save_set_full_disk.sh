@@ -27,12 +27,6 @@ unmount() {
 }
 trap unmount EXIT
 
-fail() {
-    echo "FAIL: $*"
-    e2e_screen
-    exit 1
-}
-
 layout_set_write "$play"
 old=$(layout_set_sums "$play")
 dd if=/dev/zero of="$play/.fill" bs=4096 2>/dev/null || true

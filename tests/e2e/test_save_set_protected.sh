@@ -11,12 +11,6 @@ e2e_unprivileged
 play=$E2E_DIR/play
 export E2E_KEEP_PLAY=1
 
-fail() {
-    echo "FAIL: $*"
-    e2e_screen
-    exit 1
-}
-
 # prepare [file]: a fresh play directory owned by the game's user, with file write-protected.
 prepare() {
     rm -rf "$play"

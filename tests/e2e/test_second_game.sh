@@ -7,12 +7,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup "$1" "$2"
 play=$E2E_DIR/play
 
-fail() {
-    echo "FAIL: $*"
-    e2e_screen
-    exit 1
-}
-
 # Every entry of the play directory with its size, time and checksum.
 snapshot() {
     (cd "$play" && find . -printf '%p %s %T@ %i\n' | sort && find . -type f -exec sha256sum {} + | sort)

@@ -6,12 +6,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_setup "$@"
 
-fail() {
-    echo "FAIL: $*"
-    e2e_screen
-    exit 1
-}
-
 pane_modes() { stty -a <"$(e2e_tmux display-message -p -t game '#{pane_tty}')"; }
 has_mode() { grep -Eq "(^|[ ;])$1([ ;]|$)"; }
 

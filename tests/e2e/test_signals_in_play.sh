@@ -8,12 +8,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_setup "$@"
 play=$E2E_DIR/play
 
-fail() {
-    echo "FAIL: $*"
-    e2e_screen
-    exit 1
-}
-
 # Every file of the play directory (hidden ones too) with its checksum.
 snapshot() {
     (cd "$play" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum)

@@ -11,12 +11,6 @@ play=$E2E_DIR/play
 # Columns are counted in glyphs, not bytes.
 export LC_ALL=C.UTF-8
 
-fail() {
-    echo "FAIL: $*"
-    e2e_screen
-    exit 1
-}
-
 # repeat <text> <count>: the text count times over (glyphs included).
 repeat() {
     local out="" i

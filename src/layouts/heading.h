@@ -3,33 +3,48 @@
 
 namespace zimbrook {
 
-// Kept as the number the rules count by (1 E, 2 SE, 3 S, 4 SW, 5 W, 6 NW, 7 N, 8 NE; -1
-// parked, 0 stopped at an unnumbered switch), so the rule tables index by it and the train
-// files and tests read it as that number; the operations name what the comparisons mean.
+// Stored as the number the rules count by (1 E, 2 SE, 3 S, 4 SW, 5 W, 6 NW, 7 N, 8 NE; -1
+// parked, 0 stopped at an unnumbered switch). That number is what the train files keep and
+// what the rule tables are laid out by; code names the headings and asks the operations.
 class Heading {
   public:
-    static constexpr int parked = -1;
-    static constexpr int stopped = 0;
-    static constexpr int east = 1, southEast = 2, south = 3, southWest = 4;
-    static constexpr int west = 5, northWest = 6, north = 7, northEast = 8;
+    static const Heading parked, stopped;
+    static const Heading east, southEast, south, southWest, west, northWest, north, northEast;
 
-    constexpr Heading(int value = stopped) : value_(value) {}
+    constexpr Heading() = default;
+    // The heading a stored number stands for; a number outside -1..8 is kept, and is at rest.
+    static constexpr Heading fromNumber(int number) { return Heading(number); }
+    constexpr int number() const { return value_; }
+
+    // Transitional: the plain-number conversions go once every use names its heading.
+    constexpr Heading(int value) : value_(value) {}
     constexpr operator int() const { return value_; }
 
     // Moving: one of the eight compass points.
-    constexpr bool isCompass() const { return value_ >= east && value_ <= northEast; }
+    constexpr bool isCompass() const { return value_ >= 1 && value_ <= 8; }
     // Along a row or a column (E, S, W, N): the headings a train can turn about on.
     constexpr bool isAxial() const { return isCompass() && value_ % 2 == 1; }
     constexpr bool isDiagonal() const { return isCompass() && value_ % 2 == 0; }
     // Eighths of a turn clockwise (negative: counter-clockwise); a heading at rest stays.
     constexpr Heading turned(int eighths) const {
         if (!isCompass()) return *this;
-        return Heading{((value_ - east + eighths) % 8 + 8) % 8 + east};
+        return Heading::fromNumber(((value_ - 1 + eighths) % 8 + 8) % 8 + 1);
     }
     constexpr Heading reversed() const { return turned(4); }
 
   private:
-    int value_;
+    int value_ = 0;
 };
+
+inline constexpr Heading Heading::parked = Heading::fromNumber(-1);
+inline constexpr Heading Heading::stopped = Heading::fromNumber(0);
+inline constexpr Heading Heading::east = Heading::fromNumber(1);
+inline constexpr Heading Heading::southEast = Heading::fromNumber(2);
+inline constexpr Heading Heading::south = Heading::fromNumber(3);
+inline constexpr Heading Heading::southWest = Heading::fromNumber(4);
+inline constexpr Heading Heading::west = Heading::fromNumber(5);
+inline constexpr Heading Heading::northWest = Heading::fromNumber(6);
+inline constexpr Heading Heading::north = Heading::fromNumber(7);
+inline constexpr Heading Heading::northEast = Heading::fromNumber(8);
 
 }  // namespace zimbrook

@@ -1,6 +1,7 @@
 // What every screen works with: the console, the files and the colour settings.
 #pragma once
 
+#include "colours/screen_colours.h"
 #include "colours/settings.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -16,13 +17,9 @@ struct ScreenContext {
     Settings settings;
 
     // Normal text colours and the highlight colours, as every screen uses them.
-    void normalColours() { console.setColours(settings.trackColour, settings.backgroundColour); }
-    void highlightColours() {
-        console.setColours(settings.highlightForeground, settings.highlightBackground);
-    }
-    void trainColours(int t) {
-        console.setColours(settings.trainForeground(t), settings.trainBackground(t));
-    }
+    void normalColours() { zimbrook::normalColours(console, settings); }
+    void highlightColours() { zimbrook::highlightColours(console, settings); }
+    void trainColours(int t) { zimbrook::trainColours(console, settings, t); }
 };
 
 }  // namespace zimbrook

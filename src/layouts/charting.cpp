@@ -44,7 +44,7 @@ void openGridFile(LayoutContext& game) {
 
 // The 201st switch would have no table entry; the drawing stays on screen to be mended.
 void refuseTooManySwitches(LayoutContext& game) {
-    saveStatusRow(game);
+    saveStatusRow(game.console, game.editor);
     game.highlightColours();
     game.console.printAt(23, 26, "*** 200 SWITCHES AT MOST ***");
     game.normalColours();

@@ -54,7 +54,7 @@ void writeRow(LayoutContext& game, int r, const std::string& codes) {
 
 void deleteAtCursor(LayoutContext& game) {
     EditorState& ed = game.editor;
-    const std::string s = readScreenRow(game, ed.cursorRow);
+    const std::string s = readScreenRow(game.console, ed.cursorRow);
     const auto col = static_cast<std::size_t>(ed.cursorCol);
     ed.rowBuffer = s.substr(0, col - 1) + s.substr(col) + char(openGround);
     writeRow(game, ed.cursorRow, ed.rowBuffer);
@@ -64,7 +64,7 @@ void deleteToLeft(LayoutContext& game) {
     EditorState& ed = game.editor;
     const bool allowed = ed.cursorRow == 1 ? ed.cursorCol > 9 : ed.cursorCol > 1;
     if (!allowed) return;
-    const std::string s = readScreenRow(game, ed.cursorRow);
+    const std::string s = readScreenRow(game.console, ed.cursorRow);
     const auto col = static_cast<std::size_t>(ed.cursorCol);
     ed.rowBuffer = s.substr(0, col - 2) + s.substr(col - 1) + char(openGround);
     --ed.cursorCol;
@@ -124,7 +124,7 @@ bool plainKey(LayoutContext& game, char key, const std::function<void()>& refres
             writeRow(game, ed.cursorRow, std::string(layoutColCount, char(openGround)));
             return false;
         case keys::escape:
-            if (abandonPrompt(game, refreshScore) == 'Y') {
+            if (abandonPrompt(game.console, game.settings, ed, refreshScore)) {
                 game.console.printAt(1, 15, "DONE");
                 return true;
             }
@@ -172,13 +172,13 @@ void editLoop(LayoutContext& game, const std::function<void()>& refreshScore) {
     bool holdMessage = false;
     for (;;) {
         if (ed.cursorCol == 0) ed.cursorCol = ed.cursorRow == 1 ? 9 : 1;
-        if (ed.promptPending && !holdMessage) restoreStatusRow(game);
+        if (ed.promptPending && !holdMessage) restoreStatusRow(game.console, ed);
         game.console.locate(ed.cursorRow, ed.cursorCol);
         game.console.showCursor(CursorShape::block);
         const EditorKey key = readEditorKey(game);
         if (holdMessage) {
             holdMessage = false;
-            if (ed.promptPending) restoreStatusRow(game);
+            if (ed.promptPending) restoreStatusRow(game.console, ed);
         }
         const bool done = key.extended ? extendedKey(game, static_cast<std::uint8_t>(key.code))
                                        : plainKey(game, static_cast<char>(key.code), refreshScore);
@@ -203,41 +203,40 @@ void layoutEditor(LayoutContext& game, const std::function<void()>& refreshScore
     game.layout.layoutChanged = false;
 }
 
-std::string readScreenRow(LayoutContext& game, int r) {
+std::string readScreenRow(const Console& console, int r) {
     std::string row;
     row.reserve(layoutColCount);
-    for (int c = 1; c <= layoutColCount; ++c) row += static_cast<char>(game.console.charAt(r, c));
+    for (int c = 1; c <= layoutColCount; ++c) row += static_cast<char>(console.charAt(r, c));
     return row;
 }
 
-void saveStatusRow(LayoutContext& game) {
-    game.editor.statusRowBackup = readScreenRow(game, 23);
+void saveStatusRow(const Console& console, EditorState& editor) {
+    editor.statusRowBackup = readScreenRow(console, 23);
 }
 
-char abandonPrompt(LayoutContext& game, const std::function<void()>& refreshScore) {
-    saveStatusRow(game);
-    game.highlightColours();
-    game.console.printAt(23, 29, " Abandon This Session?  Y or N ");
-    game.normalColours();
-    game.console.hideCursor();
-    game.editor.promptPending = true;
+bool abandonPrompt(Console& console, const Settings& settings, EditorState& editor,
+                   const std::function<void()>& refreshScore) {
+    saveStatusRow(console, editor);
+    highlightColours(console, settings);
+    console.printAt(23, 29, " Abandon This Session?  Y or N ");
+    normalColours(console, settings);
+    console.hideCursor();
+    editor.promptPending = true;
     std::string answer;
     do {
         if (refreshScore) refreshScore();
-        answer = game.console.waitKey(1);
-        answer = upperAscii(answer);
+        answer = upperAscii(console.waitKey(1));
     } while (answer != "Y" && answer != "N");
-    if (answer == "Y") {
-        game.normalColours();
-        game.console.clearScreen();
-        game.editor.promptPending = false;
-    }
-    return answer.front();
+    if (answer == "N") return false;
+    normalColours(console, settings);
+    console.clearScreen();
+    editor.promptPending = false;
+    return true;
 }
 
-void restoreStatusRow(LayoutContext& game) {
-    game.editor.promptPending = false;
-    game.console.printAt(23, 1, game.editor.statusRowBackup);
+void restoreStatusRow(Console& console, EditorState& editor) {
+    editor.promptPending = false;
+    console.printAt(23, 1, editor.statusRowBackup);
 }
 
 }  // namespace zimbrook

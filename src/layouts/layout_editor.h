@@ -5,20 +5,24 @@
 #include <string>
 
 namespace zimbrook {
+class Console;
+struct EditorState;
 struct LayoutContext;
+struct Settings;
 
 // Menu choice S: chooser, load, edit until F10 or Esc Y. refreshScore is called while the
 // abandon question waits (it shows the score once a game has been played).
 void layoutEditor(LayoutContext& game, const std::function<void()>& refreshScore);
 // The 79 codes shown on screen row r, columns 1-79.
-std::string readScreenRow(LayoutContext& game, int r);
+std::string readScreenRow(const Console& console, int r);
 // Saves screen row 23 into editor.statusRowBackup.
-void saveStatusRow(LayoutContext& game);
-// " Abandon This Session?  Y or N " on row 23; returns 'Y' or 'N'. Calls refreshScore when
-// shown and after every key that is no answer. Y clears the screen, prompt and all; after N
-// the prompt stays until restoreStatusRow.
-char abandonPrompt(LayoutContext& game, const std::function<void()>& refreshScore);
+void saveStatusRow(const Console& console, EditorState& editor);
+// " Abandon This Session?  Y or N " on row 23; true for Y. Calls refreshScore when shown and
+// after every key that is no answer. Y clears the screen, prompt and all; after N the prompt
+// stays until restoreStatusRow.
+bool abandonPrompt(Console& console, const Settings& settings, EditorState& editor,
+                   const std::function<void()>& refreshScore);
 // Puts the row 23 saved under a prompt back, in the current colours; the prompt is gone.
-void restoreStatusRow(LayoutContext& game);
+void restoreStatusRow(Console& console, EditorState& editor);
 
 }  // namespace zimbrook

@@ -79,14 +79,13 @@ KeyOutcome throwBall(Game& game) {
 }
 
 KeyOutcome abandon(Game& game) {
-    const char answer = abandonPrompt(game, [&game] { refreshScore(game); });
-    if (answer == 'Y') {
+    if (abandonPrompt(game.console, game.settings, game.editor, [&game] { refreshScore(game); })) {
         resetGame(game);
         return KeyOutcome::endRun;
     }
     game.normalColours();
     game.console.printAt(24, 40, std::string(30, ' '));
-    restoreStatusRow(game);
+    restoreStatusRow(game.console, game.editor);
     return KeyOutcome::nextStep;
 }
 

@@ -61,7 +61,7 @@ class Editor : public ::testing::Test {
             return false;
         }
     }
-    std::string screenRow(int r) { return readScreenRow(t.game, r); }
+    std::string screenRow(int r) { return readScreenRow(t.console, r); }
     TestGame t;
     int refreshes = 0;
 };
@@ -109,7 +109,7 @@ TEST_F(Editor, EditingKeys) {
         g.game.editor.cursorCol = c.col;
         g.display.type("T\r" + c.keys);
         EXPECT_THROW(layoutEditor(g.game, {}), ScriptEnded);
-        EXPECT_EQ(fromCp437(readScreenRow(g.game, c.row)), fromCp437(c.rowAfter));
+        EXPECT_EQ(fromCp437(readScreenRow(g.console, c.row)), fromCp437(c.rowAfter));
         EXPECT_EQ(g.game.editor.cursorRow, c.rowNow);
         EXPECT_EQ(g.game.editor.cursorCol, c.colNow);
         const Cursor& cursor = g.console.screen().cursor;
@@ -303,7 +303,7 @@ TEST_F(Editor, F1BlankScreenSaysWhatF1DidThenTheLayoutAndLegendReturn) {
     g.display.type("T\rXXXX" + key(scan::f1) + "k");
     EXPECT_THROW(layoutEditor(g.game, {}), ScriptEnded);
     EXPECT_EQ(codesOfRow(g.display.shown, 25), keyLineRow(KeyLine::editor));
-    EXPECT_EQ(readScreenRow(g.game, 1), fixtureRow(1));
+    EXPECT_EQ(readScreenRow(g.console, 1), fixtureRow(1));
 }
 
 TEST_F(Editor, AbandonQuestionThenNoPutsRow23Back) {
@@ -322,7 +322,7 @@ TEST_F(Editor, AbandonQuestionThenNoPutsRow23Back) {
     int shown = 0;
     g.display.type("T\r\x1bxn");
     EXPECT_THROW(layoutEditor(g.game, [&] { ++shown; }), ScriptEnded);
-    EXPECT_EQ(readScreenRow(g.game, 23), fixtureRow(23));
+    EXPECT_EQ(readScreenRow(g.console, 23), fixtureRow(23));
     EXPECT_EQ(g.console.cellAt(23, 29).fg, g.game.settings.trackColour);
     EXPECT_EQ(shown, 2) << "shown, then after the key that was no answer";
     EXPECT_FALSE(g.game.editor.promptPending);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "colours/colour_file.h"
-#include "game.h"
+#include "colours/screen_context.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 
@@ -13,7 +13,6 @@ namespace zimbrook {
 namespace {
 
 constexpr const char* monitorFileName = "KORVACMP";
-constexpr int configFileNo = 1;
 
 bool inColourRange(int c) {
     return c >= 0 && c <= 15;
@@ -47,23 +46,20 @@ MonitorType monitorTypeOf(char stored) {
     return MonitorType::unanswered;
 }
 
-void writeMonitorAnswer(Game& game, MonitorType type) {
+void writeMonitorAnswer(Files& files, Settings& settings, MonitorType type) {
     const char answer = type == MonitorType::colour ? colourAnswer : monochromeAnswer;
-    Files& files = game.files;
     if (!files.isOpen(configFileNo))
         files.openFile(monitorFileName, FileMode::random, configFileNo, 1);
     files.setFields(configFileNo, {1});
     files.setField(configFileNo, 0, std::string(1, answer));
     files.putRecord(configFileNo, 1);
     files.closeFile(configFileNo);
-    game.settings.monitorType = type;
+    settings.monitorType = type;
 }
 
 }  // namespace
 
-void loadColourFile(Game& game) {
-    Files& files = game.files;
-    Settings& s = game.settings;
+void loadColourFile(Files& files, Settings& s) {
     // Where the file is missing and cannot be created, the colours are the repaired ones of
     // an empty file and nothing is kept: a read-only directory is still playable.
     const bool kept = files.createIfPossible(colourFileName);
@@ -92,17 +88,14 @@ void loadColourFile(Game& game) {
     }
 }
 
-void deriveColours(Game& game) {
-    Settings& s = game.settings;
+void deriveColours(Settings& s) {
     s.highlightBackground = std::abs(s.trackColour - s.backgroundColour);
     s.highlightForeground = std::abs(s.highlightBackground - s.trackColour);
     s.effectBackground = s.backgroundColour + 11;
     if (s.effectBackground > 15) s.effectBackground -= 15;
 }
 
-void readMonitorType(Game& game) {
-    Files& files = game.files;
-    Settings& s = game.settings;
+void readMonitorType(Files& files, Settings& s) {
     files.closeFile(configFileNo);
     char stored = '\0';
     // Created empty on first use, but only where the directory allows: a missing file
@@ -119,12 +112,12 @@ void readMonitorType(Game& game) {
     }
 }
 
-bool askMonitorType(Game& game) {
-    Console& console = game.console;
-    game.normalColours();
+bool askMonitorType(ScreenContext& screen) {
+    Console& console = screen.console;
+    screen.normalColours();
     console.clearScreen();
-    if (game.settings.monitorAsked) return true;
-    game.settings.monitorAsked = true;
+    if (screen.settings.monitorAsked) return true;
+    screen.settings.monitorAsked = true;
 
     console.printAt(2, 15, "Is Your Computer Equiped With A Color Monitor");
     console.printAt(4, 15, "Y  Yes, I Have A Color Monitor");
@@ -136,15 +129,15 @@ bool askMonitorType(Game& game) {
         const std::string k = console.waitKey(1);
         const char c = k.empty() ? '\0' : k[0];
         if (c == 'Y' || c == 'y') {
-            writeMonitorAnswer(game, MonitorType::colour);
+            writeMonitorAnswer(screen.files, screen.settings, MonitorType::colour);
             return true;
         }
         if (c == 'N' || c == 'n') {
-            writeMonitorAnswer(game, MonitorType::monochrome);
+            writeMonitorAnswer(screen.files, screen.settings, MonitorType::monochrome);
             return true;
         }
         if (c == keys::escape) {
-            game.files.closeFile(configFileNo);
+            screen.files.closeFile(configFileNo);
             return false;
         }
     }

@@ -2,16 +2,23 @@
 #pragma once
 
 namespace zimbrook {
-struct Game;
+class Files;
+struct Settings;
+struct ScreenContext;
 
-// Reads, repairs and rewrites KORVACLR (file 1, left open for the start-up to close).
-void loadColourFile(Game& game);
+// The file number both files are read through; the start-up closes it after the colour file.
+inline constexpr int configFileNo = 1;
+
+// Reads KORVACLR into the settings, rewriting the records it had to repair (file 1, left
+// open for the start-up to close).
+void loadColourFile(Files& files, Settings& settings);
 // Highlight and effect colours from the track and background colours.
-void deriveColours(Game& game);
+void deriveColours(Settings& settings);
 // Opens KORVACMP (file 1, created when absent, left open) and reads the monitor type;
-// type 4 forces the highlight colours to 0 on 15.
-void readMonitorType(Game& game);
-// The colour-monitor question; true when the colour menu is to be shown next.
-bool askMonitorType(Game& game);
+// a monochrome monitor forces the highlight colours to 0 on 15.
+void readMonitorType(Files& files, Settings& settings);
+// The colour-monitor question, asked once a run; true when the colour menu is to be shown
+// next. The answer is stored in KORVACMP and the settings.
+bool askMonitorType(ScreenContext& screen);
 
 }  // namespace zimbrook

@@ -21,9 +21,9 @@ void missingFileReport(Console& console) {
     console.newLine();
 }
 
-void report(Game& game, int number) {
-    Console& console = game.console;
-    game.normalColours();
+void report(ScreenContext& screen, int number) {
+    Console& console = screen.console;
+    screen.normalColours();
     console.locate(23, 20);
     console.hideCursor();
     if (number == err::fileNotFound) {
@@ -36,27 +36,32 @@ void report(Game& game, int number) {
     console.newLine();
 }
 
+// The movers and play values as a new game has them, with the selected train lined up.
+void resetAfterError(Game& game) {
+    resetGame(game);
+    lineUpCars(game, game.play.currentMover);
+}
+
+// Each stage of the trap is guarded on its own: an error raised inside the trap ends that
+// stage only and must not send it round again, so the trap always ends and the caller goes
+// on to redraw the menu.
+template <class Stage>
+void guarded(Stage stage) {
+    try {
+        stage();
+    } catch (const GameError&) {
+    }
+}
+
 }  // namespace
 
-// Each stage is guarded on its own: an error raised inside the trap must not send it round
-// again, so the trap always ends and the caller goes on to redraw the menu.
 void errorTrap(Game& game, int number) {
     // What the failed operation had half written is dropped, and its file numbers are free:
     // otherwise the next open of the same number would fail with error 55 for good.
     game.files.abandonAll();
-    try {
-        report(game, number);
-    } catch (const GameError&) {
-    }
-    try {
-        game.console.waitKey(1);
-    } catch (const GameError&) {
-    }
-    try {
-        resetGame(game);
-        lineUpCars(game, game.play.currentMover);
-    } catch (const GameError&) {
-    }
+    guarded([&] { report(game, number); });
+    guarded([&] { game.console.waitKey(1); });
+    guarded([&] { resetAfterError(game); });
 }
 
 }  // namespace zimbrook

@@ -18,14 +18,15 @@ namespace {
 
 enum class Choice { quit, redraw, none };
 
-void drawMenu(Game& game) {
-    Console& console = game.console;
+// The colours every screen draws with, renewed from the monitor file each time the menu is
+// drawn; only a failure of that file brings the whole game in, through the error trap.
+void renewSettings(Game& game) {
     Settings& s = game.settings;
-    deriveColours(game);
+    deriveColours(s);
     game.normalColours();
-    console.clearScreen();
+    game.console.clearScreen();
     try {
-        readMonitorType(game);
+        readMonitorType(game.files, s);
     } catch (const GameError& e) {
         // An unreadable monitor file is reported, and the menu is still shown: the player
         // must always be able to reach the quit choice.
@@ -34,7 +35,9 @@ void drawMenu(Game& game) {
     }
     s.colourTable[1][4] = s.trackColour;
     s.colourTable[2][4] = s.backgroundColour;
+}
 
+void drawMenu(Console& console) {
     console.clearScreen();
     console.hideCursor();
     console.printAt(2, 1, "  Zimbrook  -  a model railway for the text screen");
@@ -46,20 +49,22 @@ void drawMenu(Game& game) {
     console.printAt(13, 15, "Q  Or ESC  To Quit");
 }
 
-// One key; an extended key's leading 0 is a key of no choice, so its scan code is read as
-// the next key.
-Choice takeChoice(Game& game) {
-    Console& console = game.console;
+// One key, upper-cased; an extended key's leading 0 is a key of no choice, so its scan code is
+// read as the next key.
+char readChoiceKey(Console& console) {
     console.locate(14, 15);
     console.showCursor(CursorShape::block);
     const std::string k = console.waitKey(1);
-    const char c = upperAscii(k.empty() ? '\0' : k[0]);
+    return upperAscii(k.empty() ? '\0' : k[0]);
+}
 
-    switch (c) {
+// Each choice runs its screen, which may touch any part of the game.
+Choice dispatch(Game& game, char choice) {
+    switch (choice) {
         case keys::escape:
         case 'Q':
             game.files.closeAll();
-            console.clearScreen();
+            game.console.clearScreen();
             return Choice::quit;
         case 'C':
             if (askMonitorType(game)) colourMenu(game);
@@ -84,9 +89,10 @@ Choice takeChoice(Game& game) {
 void mainMenu(Game& game) {
     for (;;) {
         try {
-            drawMenu(game);
+            renewSettings(game);
+            drawMenu(game.console);
             Choice choice = Choice::none;
-            while (choice == Choice::none) choice = takeChoice(game);
+            while (choice == Choice::none) choice = dispatch(game, readChoiceKey(game.console));
             if (choice == Choice::quit) return;
         } catch (const GameError& e) {
             // The screen that failed is abandoned; the loop goes round to the redraw.

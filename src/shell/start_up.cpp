@@ -9,65 +9,70 @@
 namespace zimbrook {
 namespace {
 
-// The layout editor's and the trains' values before the first visit to either.
-void setEditorAndTrainStartValues(Game& game) {
-    EditorState& e = game.editor;
-    e.nextSwitchNumber = 1;
-    e.cursorRow = 1;
-    e.cursorCol = 9;
-    e.rowBuffer.clear();
-
-    game.play.currentMover = 1;
-    game.play.trainsInPlay = 0;
-    game.play.selectedTrain = 1;
-    for (int i = 1; i <= ballMover; ++i)
-        for (int k = 1; k <= 8; ++k)
-            game.movers[i].trailCodes[static_cast<std::size_t>(k)] = openGround;
-    for (int t = 1; t <= 3; ++t) {
-        game.movers[t].headRow = 1;
-        game.movers[t].headCol = 8;
-        game.movers[t].heading = Heading::east;
-    }
-    for (int slot = 1; slot <= 21; ++slot) {
-        game.movers.slot(slot).row = 1;
-        game.movers.slot(slot).heading = Heading::east;
-    }
-}
-
-void runStartUpSteps(Game& game) {
-    Console& console = game.console;
-    Settings& s = game.settings;
-    game.files.recover();
-
+// The colours before the colour file is read. Until then the trains share the screen
+// colours, so a colour file that cannot be read never leaves a train drawn black on black.
+void setStartSettings(Settings& s) {
     s.monitorType = MonitorType::unanswered;
     s.monitorAsked = false;
-    game.play.selectedLetter = "A";
-    console.setMusic("T255");
-    console.setMusic("MB");
-
-    game.layout.layoutName = "KORVA";
-    game.play.moveDelay = 0.2f;
     s.trackColour = 15;
     s.backgroundColour = 1;
-    // Until the colour file is read the trains share the screen colours, so a colour file
-    // that cannot be read never leaves a train drawn black on black.
     for (std::size_t t = 1; t <= 3; ++t) {
         s.colourTable[1][t] = s.trackColour;
         s.colourTable[2][t] = s.backgroundColour;
     }
-    loadColourFile(game);
+}
 
+void showPleaseWait(Console& console) {
     console.clearScreen();
     console.locate(12, 19);
     console.hideCursor();
     console.print("***  PLEASE WAIT  ***");
+}
 
+// The layout editor's values before its first visit.
+void setEditorStartValues(EditorState& e) {
+    e.nextSwitchNumber = 1;
+    e.cursorRow = 1;
+    e.cursorCol = 9;
+    e.rowBuffer.clear();
+}
+
+// The trains' places and the selection before the first play.
+void setTrainStartValues(PlayState& play, Movers& movers) {
+    play.currentMover = 1;
+    play.trainsInPlay = 0;
+    play.selectedTrain = 1;
+    for (int i = 1; i <= ballMover; ++i)
+        for (int k = 1; k <= 8; ++k) movers[i].trailCodes[static_cast<std::size_t>(k)] = openGround;
+    for (int t = 1; t <= 3; ++t) {
+        movers[t].headRow = 1;
+        movers[t].headCol = 8;
+        movers[t].heading = Heading::east;
+    }
+    for (int slot = 1; slot <= 21; ++slot) {
+        movers.slot(slot).row = 1;
+        movers.slot(slot).heading = Heading::east;
+    }
+}
+
+void runStartUpSteps(Game& game) {
+    game.files.recover();
+    setStartSettings(game.settings);
+    game.play.selectedLetter = "A";
+    game.play.moveDelay = 0.2f;
+    game.layout.layoutName = "KORVA";
+    game.console.setMusic("T255");
+    game.console.setMusic("MB");
+
+    loadColourFile(game.files, game.settings);
+    showPleaseWait(game.console);
     setInitialValues(game);
-    game.files.closeFile(1);
+    game.files.closeFile(configFileNo);
 
     loadDefaultTrains(game);
     rebuildConsists(game.roster);
-    setEditorAndTrainStartValues(game);
+    setEditorStartValues(game.editor);
+    setTrainStartValues(game.play, game.movers);
 }
 
 }  // namespace
@@ -78,7 +83,8 @@ void startUp(Game& game) {
     } catch (const GameError& e) {
         // The remaining steps are skipped, but the editor and play must still find their
         // start values when they first run; the trap's reset then sets the trains as usual.
-        setEditorAndTrainStartValues(game);
+        setEditorStartValues(game.editor);
+        setTrainStartValues(game.play, game.movers);
         errorTrap(game, e.number());
     }
 }

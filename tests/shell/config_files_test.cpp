@@ -96,7 +96,7 @@ TEST_P(ColourFileRepair, RepairsIntoMemoryAndRewritesAllFourRecords) {
     const ColourCase& c = GetParam();
     TestGame t;
     if (c.fileExists) t.dir.write("KORVACLR", c.bytes);
-    loadColourFile(t.game);
+    loadColourFile(t.files, t.game.settings);
     EXPECT_TRUE(t.files.isOpen(1)) << "the start-up closes the colour file later";
     t.files.closeFile(1);
 
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColourFileRepair, ::testing::ValuesIn(colourCase
 TEST(ColourFile, LongerFileKeepsItsTailAndGetsFourValidRecords) {
     TestGame t;
     t.dir.write("KORVACLR", rec(0, 0) + rec(0, 0) + rec(0, 0) + rec(0, 0) + "tail");
-    loadColourFile(t.game);
+    loadColourFile(t.files, t.game.settings);
     t.files.closeFile(1);
     EXPECT_EQ(t.dir.read("KORVACLR"), rec(15, 1) + rec(15, 1) + rec(15, 1) + rec(15, 1) + "tail");
 }
@@ -143,7 +143,7 @@ TEST(ColourFile, OnlyARepairRewritesTheFile) {
         TestGame t;
         t.dir.write("KORVACLR", needsRepair ? clash : sound);
         const auto before = inode(t);
-        loadColourFile(t.game);
+        loadColourFile(t.files, t.game.settings);
         t.files.closeFile(1);
         EXPECT_EQ(inode(t) != before, needsRepair);
         EXPECT_EQ(t.dir.read("KORVACLR"),
@@ -155,7 +155,7 @@ TEST(ColourFile, UnopenableFileRaisesItsError) {
     TestGame t;
     std::filesystem::create_directory(t.dir.path() / "KORVACLR");
     try {
-        loadColourFile(t.game);
+        loadColourFile(t.files, t.game.settings);
         FAIL() << "no error raised";
     } catch (const GameError& e) {
         EXPECT_EQ(e.number(), err::pathFileAccessError);
@@ -176,7 +176,7 @@ TEST(DerivedColours, FollowTrackAndBackground) {
         TestGame t;
         t.game.settings.trackColour = c.track;
         t.game.settings.backgroundColour = c.background;
-        deriveColours(t.game);
+        deriveColours(t.game.settings);
         const Settings& s = t.game.settings;
         EXPECT_EQ(s.highlightForeground, c.highlightFg) << c.track << " on " << c.background;
         EXPECT_EQ(s.highlightBackground, c.highlightBg) << c.track << " on " << c.background;
@@ -207,8 +207,8 @@ TEST(MonitorFile, StatesGiveTheMonitorType) {
     for (const Case& c : cases) {
         TestGame t;
         if (c.exists) t.dir.write("KORVACMP", c.bytes);
-        deriveColours(t.game);
-        readMonitorType(t.game);
+        deriveColours(t.game.settings);
+        readMonitorType(t.files, t.game.settings);
         const Settings& s = t.game.settings;
         EXPECT_EQ(s.monitorType, c.monitorType) << c.name;
         EXPECT_EQ(s.highlightForeground, c.highlightFg) << c.name;
@@ -225,15 +225,15 @@ TEST(MonitorFile, MonochromeOverridesAnyTrackColours) {
     t.dir.write("KORVACMP", "4");
     t.game.settings.trackColour = 3;
     t.game.settings.backgroundColour = 9;
-    deriveColours(t.game);
-    readMonitorType(t.game);
+    deriveColours(t.game.settings);
+    readMonitorType(t.files, t.game.settings);
     EXPECT_EQ(t.game.settings.highlightForeground, 0);
     EXPECT_EQ(t.game.settings.highlightBackground, 15);
 }
 
 TEST(MonitorQuestion, ShowsItsTextsWithTheThinCursor) {
     TestGame t;
-    readMonitorType(t.game);
+    readMonitorType(t.files, t.game.settings);
     EXPECT_THROW(askMonitorType(t.game), ScriptEnded);
     EXPECT_EQ(t.row(2), std::string(14, ' ') + "Is Your Computer Equiped With A Color Monitor" +
                             std::string(21, ' '));
@@ -267,7 +267,7 @@ TEST(MonitorQuestion, AnswersAreStoredAndOtherKeysIgnored) {
     };
     for (const Case& c : cases) {
         TestGame t;
-        readMonitorType(t.game);
+        readMonitorType(t.files, t.game.settings);
         t.display.type(c.keys);
         EXPECT_EQ(askMonitorType(t.game), c.showColourMenu) << c.name;
         EXPECT_EQ(t.display.pendingKeys(), 0u) << c.name;
@@ -280,10 +280,10 @@ TEST(MonitorQuestion, AnswersAreStoredAndOtherKeysIgnored) {
 
 TEST(MonitorQuestion, AskedOncePerRun) {
     TestGame t;
-    readMonitorType(t.game);
+    readMonitorType(t.files, t.game.settings);
     t.display.type("\x1b");
     EXPECT_FALSE(askMonitorType(t.game));
-    readMonitorType(t.game);
+    readMonitorType(t.files, t.game.settings);
     // No key is given: a second question would end the script.
     EXPECT_TRUE(askMonitorType(t.game));
     EXPECT_EQ(t.row(2), std::string(80, ' '));

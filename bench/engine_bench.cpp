@@ -43,24 +43,23 @@ void throwBall(Game& game, const decltype(zimbrook::Layout::layoutRows)& rows, i
 // One step as the play loop makes it (playStep). A crash's end of game takes the waiting key
 // "Z" (no play key); the benchmark then starts again (not counted as a step), and so it does
 // after a step that raises a numbered error, which the error trap would end at the menu. Such
-// an error is a fault, so it is counted apart from the crashes.
-bool stepMover(EngineGame& g, const decltype(zimbrook::Layout::layoutRows)& rows,
-               const std::function<void()>& restart, std::int64_t& errors) {
+// an error is a fault, so it is counted apart from the crashes. Both end as crashed.
+zimbrook::StepEnd stepMover(EngineGame& g, const decltype(zimbrook::Layout::layoutRows)& rows,
+                            const std::function<void()>& restart, std::int64_t& errors) {
     Game& game = g.game;
     if (g.display.pendingKeys() == 0) g.display.type("Z");
-    bool fine = true;
+    zimbrook::StepEnd end = zimbrook::StepEnd::crashed;
     try {
-        fine = zimbrook::playStep(game) != zimbrook::StepEnd::crashed;
+        end = zimbrook::playStep(game);
     } catch (const zimbrook::GameError&) {
-        fine = false;
         ++errors;
     }
-    if (fine) return true;
+    if (end != zimbrook::StepEnd::crashed) return end;
     zimbrook::resetGame(game);
     game.layout.layoutRows = rows;
     game.play.moveDelay = 0;
     restart();
-    return false;
+    return end;
 }
 
 // The start of the longest run of open ground along a row: a ball thrown east from there flies
@@ -93,18 +92,19 @@ void runSteps(benchmark::State& state, EngineGame& g, bool staggeredLaunch, int 
         // one more step, as the key poll does it.
         if (relaunchIn > 0 && --relaunchIn == 0) {
             game.play.relaunchPending = false;
-            zimbrook::applyPlayKey(game, std::to_string(game.play.hitTrain));
+            zimbrook::applyPlayKey(game, std::to_string(game.play.relaunchTrain));
         } else if (staggeredLaunch && game.play.trainsInPlay < 3 &&
                    game.play.moveCount > 30 * game.play.trainsInPlay) {
             zimbrook::applyPlayKey(game, std::to_string(game.play.trainsInPlay + 1));
         }
         if (!game.play.ballInFlight) throwBall(game, rows, ballRow, ballCol);
         const float before = game.play.moveCount;
-        if (!stepMover(g, rows, restart, errors)) {
+        const zimbrook::StepEnd end = stepMover(g, rows, restart, errors);
+        if (end == zimbrook::StepEnd::crashed) {
             ++restarts;
             continue;
         }
-        if (game.play.collisionResult == zimbrook::Collision::knockOff) relaunchIn = 2;
+        if (end == zimbrook::StepEnd::knockedOff) relaunchIn = 2;
         ++steps;
         trainSteps += game.play.trainsInPlay;
         if (game.play.moveCount != before) ++moves;

@@ -59,7 +59,9 @@ class LaunchingPlayer final : public zimbrook::Display {
         if (!over) {
             over = true;
             crashed = true;
-            atParkedTrain = parkedTrainAt(game->movers.crashRow, game->movers.crashCol);
+            // The crashing mover is still the current one, its next cell the crash cell.
+            const zimbrook::TrainState& m = game->movers[game->play.currentMover];
+            atParkedTrain = parkedTrainAt(m.nextRow, m.nextCol);
         }
         return 'Y';
     }

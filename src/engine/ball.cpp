@@ -42,7 +42,7 @@ void flashOff(EngineContext& game, int t, int row, int col, int trailCode, int b
 
 }  // namespace
 
-void ballStep(EngineContext& game) {
+void ballStep(EngineContext& game, bool landing) {
     PlayState& play = game.play;
     TrainState& mover = game.movers[play.currentMover];
     Console& console = game.console;
@@ -52,7 +52,7 @@ void ballStep(EngineContext& game) {
     // step, and counting its steps would cut a flight short and hide the train every 41st.
     if (play.currentMover == ballMover) {
         ++play.ballAge;
-        if (game.movers.ballLanding) ballLands(game);
+        if (landing) ballLands(game);
         if (play.ballAge > ballLifetime) {
             play.ballAge = -1;  // the flight ends at this step
             return;
@@ -86,15 +86,14 @@ void ballLands(EngineContext& game) {
     game.normalColours();
     drawCode(game, row, col, openGround);
     play.ballAge = 45;
-    game.movers.ballLanding = false;
     play.ballInFlight = false;
 }
 
-void knockOffTrain(EngineContext& game) {
+void knockOffTrain(EngineContext& game, int hitTrain) {
     PlayState& play = game.play;
     Movers& movers = game.movers;
-    if (play.hitTrain < 1 || play.hitTrain > 3) throw GameError(err::subscriptOutOfRange);
-    const int t = play.hitTrain;
+    if (hitTrain < 1 || hitTrain > 3) throw GameError(err::subscriptOutOfRange);
+    const int t = hitTrain;
     TrainState& train = movers[t];
     const int cars = std::min(game.roster.carCount(t), maxCars);
 
@@ -112,11 +111,8 @@ void knockOffTrain(EngineContext& game) {
     train.headCellCol = 0;
 
     for (int k = 1; k <= cars; ++k) {
-        const int s = play.hitFirstCar + k - 1;
-        if (s < 1 || s > carSlotCount) throw GameError(err::subscriptOutOfRange);
-        CarCell& car = movers.slot(s);
-        flashOff(game, t, car.row, car.col, train.trailCodes[static_cast<std::size_t>(k + 1)],
-                 1020);
+        CarCell& car = movers.slot(firstSlot(t) + k - 1);
+        flashOff(game, t, car.row, car.col, train.trailCodes[k + 1], 1020);
         car = CarCell{1, 0, 0};
     }
     train.knockedOff = true;

@@ -4,11 +4,13 @@
 namespace zimbrook {
 struct EngineContext;
 
-// The step of a mover without cars (the ball, or a train without cars).
-void ballStep(EngineContext& game);
+// The step of a mover without cars (the ball, or a train without cars); the ball lands in
+// this step when landing.
+void ballStep(EngineContext& game, bool landing);
 // Blasts the cell the ball enters into open ground and ends the flight.
 void ballLands(EngineContext& game);
-// Flashes play.hitTrain off the layout, one car after the other.
-void knockOffTrain(EngineContext& game);
+// Flashes train hitTrain off the layout, one car after the other; a number that is no train
+// raises error 9.
+void knockOffTrain(EngineContext& game, int hitTrain);
 
 }  // namespace zimbrook

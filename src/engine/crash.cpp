@@ -60,9 +60,8 @@ void drawOuterRow(EngineContext& game, int row, int left, int w, std::uint8_t gl
         drawRun(game, row, left, w - nearest(w + left - 79), glyph);
 }
 
-void drawDiamond(EngineContext& game, const Diamond& d) {
+void drawDiamond(EngineContext& game, const Diamond& d, int crashRow, int crashCol) {
     Console& console = game.console;
-    const int crashRow = game.movers.crashRow, crashCol = game.movers.crashCol;
     int w = d.width;
     int left = nearest(crashCol - w / 2.0);
     if (left > 0 && w + left < 80)
@@ -94,12 +93,12 @@ int nearest(double x) {
     return static_cast<int>(roundHalfEven(x));
 }
 
-void crashExplosion(EngineContext& game) {
+void crashExplosion(EngineContext& game, int crashRow, int crashCol) {
     Console& console = game.console;
     setDiamondColours(game, diamonds[1]);
     double pause = 0.2;
     for (int ring = 1; ring <= 9; ++ring) {
-        drawDiamond(game, diamonds[static_cast<std::size_t>(ring)]);
+        drawDiamond(game, diamonds[static_cast<std::size_t>(ring)], crashRow, crashCol);
         if (ring == 9) break;
         setDiamondColours(game, diamonds[static_cast<std::size_t>(ring + 1)]);
         pause -= 0.01;

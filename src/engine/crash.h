@@ -5,7 +5,7 @@ namespace zimbrook {
 struct EngineContext;
 
 // Nine diamonds around (crashRow, crashCol); play then ends the game (endGame).
-void crashExplosion(EngineContext& game);
+void crashExplosion(EngineContext& game, int crashRow, int crashCol);
 // The whole number nearest to x, halves to the even one.
 int nearest(double x);
 

@@ -7,7 +7,7 @@ const CrossingList::Entry* findCrossing(const CrossingList& list, int row, int c
     const int last =
         list.crossingNext < CrossingList::capacity ? list.crossingNext : CrossingList::capacity;
     for (int k = 1; k <= last; ++k) {
-        const CrossingList::Entry& e = list.entries[static_cast<std::size_t>(k)];
+        const CrossingList::Entry& e = list.entries[k];
         if (e.row == row && e.col == col) return &e;
     }
     return nullptr;
@@ -18,7 +18,7 @@ void recordCrossing(CrossingList& list, int row, int col, int code) {
     if (findCrossing(list, row, col)) return;
     // Every layout cell fits, so this only guards a list that was filled by other means.
     if (list.crossingNext > CrossingList::capacity) return;
-    list.entries[static_cast<std::size_t>(list.crossingNext)] = {row, col, code};
+    list.entries[list.crossingNext] = {row, col, code};
     ++list.crossingNext;
 }
 

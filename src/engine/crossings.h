@@ -1,9 +1,8 @@
 // The crossing list: every bridge cell a mover has entered, for the whole play run.
 #pragma once
 
-#include <array>
-
 #include "layouts/layout.h"
+#include "platform/table.h"
 
 namespace zimbrook {
 
@@ -13,8 +12,8 @@ struct CrossingList {
         int row = 0, col = 0, code = 0;
     };
     static constexpr int capacity = layoutRowCount * layoutColCount;
-    std::array<Entry, capacity + 2> entries{};  // 1-based
-    int crossingNext = 0;                       // next free entry; 0 until the first record
+    Table<Entry, capacity + 1> entries;
+    int crossingNext = 0;  // next free entry; 0 until the first record
 };
 
 // The recorded crossing at (row, col), or nullptr.

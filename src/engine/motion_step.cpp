@@ -94,11 +94,9 @@ Outcome cellAction(EngineContext& game, int i) {
     const int cars = game.roster.carCount(i);
 
     applyTone(mover, action, arrival, cars);
-    if (contains(action.mark, arrival)) game.movers.markCell = 1;
-    if (contains(action.ballFlies, arrival)) game.movers.ballLanding = false;
+    if (contains(action.mark, arrival)) game.movers.markCell = true;
 
     if (action.hideAxis != Axis::none) {
-        mover.lastCrossingCode = code;
         recordCrossing(game.crossings, mover.nextRow, mover.nextCol, code);
         const LineClass along =
             action.hideAxis == Axis::row ? LineClass::horizontal : LineClass::vertical;
@@ -159,6 +157,12 @@ void stepTone(EngineContext& game, TrainState& mover) {
     if (mover.toneSteps > 0) --mover.toneSteps;
 }
 
+// Whether the ball, about to enter its next cell, lands there rather than flying on.
+bool landsThere(const TrainState& ball) {
+    const CellAction& action = actionOf(kindOf(static_cast<std::uint8_t>(ball.nextCellCode)));
+    return !contains(action.ballFlies, ball.heading);
+}
+
 void setSelectedLetter(PlayState& play) {
     static constexpr std::array<char, 4> letters{' ', 'A', 'B', 'C'};
     const int t = play.selectedTrain >= 1 && play.selectedTrain <= 3 ? play.selectedTrain : 1;
@@ -187,7 +191,7 @@ void parkedHandOver(EngineContext& game) {
 
 }  // namespace
 
-void stepTrain(EngineContext& game) {
+Collision stepTrain(EngineContext& game, Verdict ahead) {
     PlayState& play = game.play;
     Movers& movers = game.movers;
     const int i = play.currentMover;
@@ -197,35 +201,34 @@ void stepTrain(EngineContext& game) {
     clearMark(game, i);
     mover.headHidden = false;
 
-    if (play.collisionResult == Collision::crash) {
-        movers.crashRow = mover.nextRow;
-        movers.crashCol = mover.nextCol;
-        crashExplosion(game);
-        return;
+    if (ahead.collision == Collision::crash) {
+        crashExplosion(game, mover.nextRow, mover.nextCol);
+        return Collision::crash;
     }
-    if (play.collisionResult == Collision::knockOff) {
-        knockOffTrain(game);
+    if (ahead.collision == Collision::knockOff) {
+        knockOffTrain(game, ahead.hitTrain);
         play.bonusPoints += 50;
-        if (play.hitTrain >= 1 && play.hitTrain <= 3) movers[play.hitTrain].launched = false;
+        movers[ahead.hitTrain].launched = false;
         play.currentMover = 1;
-        return;
+        return Collision::knockOff;
     }
 
-    movers.ballLanding = i == ballMover;
+    // Decided before the cell acts, by the heading the ball arrives with.
+    const bool ballLands = i == ballMover && landsThere(mover);
     switch (cellAction(game, i)) {
         case Outcome::goesOn:
             break;
         case Outcome::refused:
             // A held train repeats this step at once; the frame floor keeps it from spinning.
             game.console.endStep(0);
-            return;
+            return Collision::clear;
         case Outcome::crash:
-            play.collisionResult = Collision::crash;
-            stepTrain(game);
-            return;
+            mover.headHidden = false;
+            crashExplosion(game, mover.nextRow, mover.nextCol);
+            return Collision::crash;
     }
 
-    if (!(i == ballMover && movers.ballLanding)) {
+    if (!ballLands) {
         if (mover.reverseRequested && mover.heading.isAxial()) turnAboutOnRequest(game, i);
         play.moveCount += 1;
         mover.headCellRow = mover.nextRow;
@@ -236,14 +239,12 @@ void stepTrain(EngineContext& game) {
             game.normalColours();
         }
         stepTone(game, mover);
-        movers.vacatedChar.assign(
-            1, static_cast<char>(mover.reversing ? mover.trailCodes[1] : mover.nextCellCode));
     }
 
     if (cars > 0)
         advanceCars(game, i);
     else
-        ballStep(game);
+        ballStep(game, ballLands);
 
     mover.headRow = mover.nextRow;
     mover.headCol = mover.nextCol;
@@ -269,10 +270,11 @@ void stepTrain(EngineContext& game) {
 
     parkedHandOver(game);
 
-    if (movers.markCell == 1) {
-        movers.markCell = 0;
+    if (movers.markCell) {
+        movers.markCell = false;
         if (!flightEnded) markEnteredCell(game, i);
     }
+    return Collision::clear;
 }
 
 void chooseSwitchExit(EngineContext& game, int i) {

@@ -1,13 +1,16 @@
 // The motion step: one mover one cell, with every cell action.
 #pragma once
 
+#include "engine/verdict.h"
 #include "layouts/heading.h"
 
 namespace zimbrook {
 struct EngineContext;
 
-// One step of play.currentMover; the look-ahead has run for it just before.
-void stepTrain(EngineContext& game);
+// One step of play.currentMover, given what the look-ahead found for it just before: a crash
+// or a knock-off instead of the move, or the move. Gives what the step ended in (a crash cell
+// is a crash too).
+Collision stepTrain(EngineContext& game, Verdict ahead);
 // The random branch at a switch cell: sets the heading of mover i.
 void chooseSwitchExit(EngineContext& game, int i);
 // The random turn of random-steering mode for mover i.

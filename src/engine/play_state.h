@@ -1,14 +1,11 @@
 // Play-wide values: the movers in play, the selection, the pace, the modes and the score terms.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 
-namespace zimbrook {
+#include "engine/verdict.h"
 
-// What the look-ahead found in the cell a mover is about to enter.
-enum class Collision : std::uint8_t { clear, crash, knockOff };
+namespace zimbrook {
 
 struct PlayState {
     int currentMover = 1;
@@ -16,10 +13,8 @@ struct PlayState {
     int selectedTrain = 1;
     std::string selectedLetter = "A";
     bool ballInFlight = false;
-    Collision collisionResult = Collision::clear;
-    int hitTrain = 0;
-    int hitFirstCar = 0;
     bool relaunchPending = false;
+    int relaunchTrain = 0;  // the train last knocked off, which the relaunch brings back
     int scoreTick = 0;
     float moveDelay = 0.2f;
     // Monotonic clock reading at play start and after each crash; 0 before the first play.

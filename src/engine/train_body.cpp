@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/engine_context.h"
 #include "layouts/cells.h"
@@ -12,10 +13,6 @@ namespace {
 
 void drawCode(EngineContext& game, int row, int col, int code) {
     game.console.printAt(row, col, static_cast<char>(code));
-}
-
-int& trail(TrainState& mover, int k) {
-    return mover.trailCodes[static_cast<std::size_t>(k)];
 }
 
 // Only the coordinate along the stretch is compared, so a car bent round a curve on another
@@ -100,27 +97,24 @@ void advanceCars(EngineContext& game, int i) {
     const CarCell vacated = turning ? CarCell{mover.headRow, mover.headCol, 0} : movers.slot(last);
 
     if (turning) {
-        for (int k = 0; k < cars; ++k)
-            movers.carCellsScratch[static_cast<std::size_t>(first + k)] = movers.slot(last - k);
-        for (int s = first; s <= last; ++s)
-            movers.slot(s) = movers.carCellsScratch[static_cast<std::size_t>(s)];
+        // The cars keep their cells in reverse order: the old last car leads.
+        for (int a = first, b = last; a < b; ++a, --b) std::swap(movers.slot(a), movers.slot(b));
     } else {
         for (int s = last; s > first; --s) movers.slot(s) = movers.slot(s - 1);
         movers.slot(first) = CarCell{mover.headRow, mover.headCol, mover.heading};
     }
 
+    // Car k's glyph goes to the k-th slot whether or not the car before it was drawn.
     const auto& glyphs = game.roster.trainCars[static_cast<std::size_t>(i)];
-    mover.carPaintIndex = 1;
     bool trainColoursSet = false;
-    for (int s = first; s <= last; ++s, ++mover.carPaintIndex) {
+    for (int s = first, carPaintIndex = 1; s <= last; ++s, ++carPaintIndex) {
         const CarCell& car = movers.slot(s);
         if (carHidden(mover, car)) continue;
         if (!trainColoursSet) {
             game.trainColours(i);
             trainColoursSet = true;
         }
-        game.console.printAt(car.row, car.col,
-                             glyphs[static_cast<std::size_t>(mover.carPaintIndex)]);
+        game.console.printAt(car.row, car.col, glyphs[static_cast<std::size_t>(carPaintIndex)]);
     }
 
     clearFinishedStretch(mover, cars, Axis::row, mover.hideFirstCol, mover.hideLastCol);
@@ -128,24 +122,25 @@ void advanceCars(EngineContext& game, int i) {
 
     game.normalColours();
     game.console.locate(vacated.row, vacated.col);
+    Table<int, 8>& trail = mover.trailCodes;
     if (turning) {
-        game.console.print(movers.vacatedChar);
+        // The locomotive's old cell shows again what lay under it.
+        game.console.print(static_cast<char>(trail[1]));
         reverseTrail(game, i);
         return;
     }
-    game.console.print(static_cast<char>(trail(mover, cars + 1)));
-    for (int k = cars + 1; k >= 2; --k) trail(mover, k) = trail(mover, k - 1);
-    trail(mover, 1) = mover.nextCellCode;
+    game.console.print(static_cast<char>(trail[cars + 1]));
+    for (int k = cars + 1; k >= 2; --k) trail[k] = trail[k - 1];
+    trail[1] = mover.nextCellCode;
 }
 
 void reverseTrail(EngineContext& game, int i) {
     TrainState& mover = game.movers[i];
     const int cars = game.roster.carCount(i);
-    auto& scratch = game.movers.trailScratch[static_cast<std::size_t>(i)];
-    for (int k = 2; k <= cars + 1; ++k)
-        scratch[static_cast<std::size_t>(k)] = trail(mover, cars + 3 - k);
-    for (int k = 2; k <= cars + 1; ++k) trail(mover, k) = scratch[static_cast<std::size_t>(k)];
-    trail(mover, 1) = mover.jumpCellCode;
+    // The codes under the cars turn round with them; the locomotive stands on the jump cell.
+    for (int a = 2, b = cars + 1; a < b; ++a, --b)
+        std::swap(mover.trailCodes[a], mover.trailCodes[b]);
+    mover.trailCodes[1] = mover.jumpCellCode;
 }
 
 std::optional<TurnAboutJump> turnAboutJump(const TrainState& mover, Heading heading, int reach) {

@@ -1,11 +1,11 @@
 // The movers: three trains and the ball, their car slots and trail codes.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "layouts/heading.h"
+#include "platform/table.h"
 
 namespace zimbrook {
 
@@ -37,11 +37,9 @@ struct TrainState {
     int hideRun = 0;
     int lastCrossingRow = 0, lastCrossingCol = 0;
     int hideClearSteps = 0;
-    int lastCrossingCode = 0;
     bool markPending = false;
     int markRow = 0, markCol = 0, markCode = 0;
-    std::array<int, 9> trailCodes{};  // 1 under the locomotive, k+1 under car k
-    int carPaintIndex = 0;
+    Table<int, 8> trailCodes;              // 1 under the locomotive, k+1 under car k
     int headCellRow = 0, headCellCol = 0;  // headCell, as published to the collision check
 };
 
@@ -52,23 +50,21 @@ struct CarCell {
 };
 
 struct Movers {
-    std::array<TrainState, 5> train{};  // 1-3 trains A-C, 4 the ball; 0 unused
+    Table<TrainState, ballMover> train;  // 1-3 trains A-C, 4 the ball; 0 unused
     // Slots 1-21: train t owns 7(t-1)+1 .. 7(t-1)+7; slot 22 is never used.
-    std::array<CarCell, carSlotCount + 1> carCells{};
-    std::array<CarCell, carSlotCount + 1> carCellsScratch{};
-    std::array<std::array<int, 9>, 5> trailScratch{};
+    Table<CarCell, carSlotCount> carCells;
 
-    // Values of the motion step itself.
-    int markCell = 0;
-    bool ballLanding = false;
+    // Set by a cell that marks; the next step that runs to its end draws the mark. That is the
+    // marking step itself, unless the cell refused the mover or the step crashed: then it is
+    // the next completed step of any mover.
+    bool markCell = false;
+    // Set by a random turn: the next step of a train draws none and clears it.
     bool randomPause = false;
-    int crashRow = 0, crashCol = 0;
-    std::string vacatedChar;
 
-    TrainState& operator[](int mover) { return train[static_cast<std::size_t>(mover)]; }
-    const TrainState& operator[](int mover) const { return train[static_cast<std::size_t>(mover)]; }
-    CarCell& slot(int s) { return carCells[static_cast<std::size_t>(s)]; }
-    const CarCell& slot(int s) const { return carCells[static_cast<std::size_t>(s)]; }
+    TrainState& operator[](int mover) { return train[mover]; }
+    const TrainState& operator[](int mover) const { return train[mover]; }
+    CarCell& slot(int s) { return carCells[s]; }
+    const CarCell& slot(int s) const { return carCells[s]; }
 };
 
 // The first car slot of train t.

@@ -16,17 +16,15 @@ bool sameLine(int headingA, int headingB) {
 
 // Running into a car: the selected train knocks the other train off, and so does the ball
 // unless the car belongs to the selected train; anything else is a crash.
-Collision carVerdict(PlayState& play, int m, int t) {
+Verdict carVerdict(const PlayState& play, int m, int t) {
     const bool knocks = m == play.selectedTrain || (m == ballMover && t != play.selectedTrain);
-    if (!knocks) return Collision::crash;
-    play.hitTrain = t;
-    play.hitFirstCar = firstSlot(t);
-    return Collision::knockOff;
+    if (!knocks) return {Collision::crash};
+    return {Collision::knockOff, t};
 }
 
 }  // namespace
 
-void lookAhead(Game& game) {
+Verdict lookAhead(Game& game) {
     const int m = game.play.currentMover;
     TrainState& mover = game.movers[m];
     const Heading h = mover.heading;
@@ -39,22 +37,21 @@ void lookAhead(Game& game) {
     wrapPosition(game, m);
     mover.prevCellCode = mover.nextCellCode;
     mover.nextCellCode = game.layout.code(mover.nextRow, mover.nextCol);
-    checkCollision(game);
+    return checkCollision(game);
 }
 
-void checkCollision(Game& game) {
-    PlayState& play = game.play;
+Verdict checkCollision(Game& game) {
+    const PlayState& play = game.play;
     Movers& movers = game.movers;
     const int m = play.currentMover;
     TrainState& mover = movers[m];
     const int r = mover.nextRow;
     const int c = mover.nextCol;
-    play.collisionResult = Collision::clear;
 
-    const auto passAtCrossing = [&](Collision verdict) {
+    const auto passAtCrossing = [&](Verdict verdict) {
         if (const CrossingList::Entry* e = findCrossing(game.crossings, r, c)) {
             mover.nextCellCode = e->code;
-            return Collision::clear;
+            return Verdict{};
         }
         return verdict;
     };
@@ -63,10 +60,8 @@ void checkCollision(Game& game) {
         if (k == m) continue;
         const TrainState& other = movers[k];
         if (other.headCellRow != r || other.headCellCol != c) continue;
-        play.collisionResult = sameLine(other.heading, mover.heading)
-                                   ? Collision::crash
-                                   : passAtCrossing(Collision::crash);
-        return;
+        const Verdict crash{Collision::crash};
+        return sameLine(other.heading, mover.heading) ? crash : passAtCrossing(crash);
     }
 
     const std::uint8_t code = game.layout.code(r, c);
@@ -77,15 +72,12 @@ void checkCollision(Game& game) {
         for (int s = first; s <= last; ++s) {
             const CarCell& car = movers.slot(s);
             if (car.row != r || car.col != c) continue;
-            if (sameLine(mover.heading, car.heading))
-                play.collisionResult = carVerdict(play, m, t);
-            else if (isBridge(code))
-                play.collisionResult = Collision::clear;
-            else
-                play.collisionResult = passAtCrossing(carVerdict(play, m, t));
-            return;
+            if (sameLine(mover.heading, car.heading)) return carVerdict(play, m, t);
+            if (isBridge(code)) return {};
+            return passAtCrossing(carVerdict(play, m, t));
         }
     }
+    return {};
 }
 
 }  // namespace zimbrook

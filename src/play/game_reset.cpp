@@ -19,25 +19,13 @@ void resetGame(Game& game) {
     play.randomSteering = false;
     play.bonusPoints = 0;
     play.parkLatch = false;
-    play.hitTrain = 0;
-    play.hitFirstCar = 0;
+    play.relaunchTrain = 0;
     play.selectedTrain = 1;
     play.selectedLetter.assign(1, 'A');  // not = "A": g++ 12 warns falsely on that
 
     Movers& movers = game.movers;
-    movers.ballLanding = false;
-    // Every per-mover field is cleared except the two working values of the motion step,
-    // which carry over from game to game.
-    for (TrainState& mover : movers.train) {
-        const int carPaintIndex = mover.carPaintIndex;
-        const int lastCrossingCode = mover.lastCrossingCode;
-        mover = TrainState{};
-        mover.carPaintIndex = carPaintIndex;
-        mover.lastCrossingCode = lastCrossingCode;
-    }
+    for (TrainState& mover : movers.train) mover = TrainState{};
     movers.carCells.fill(CarCell{});
-    movers.carCellsScratch.fill(CarCell{});
-    for (auto& trail : movers.trailScratch) trail.fill(0);
 
     setInitialValues(game);
 }
@@ -49,7 +37,7 @@ void setInitialValues(Game& game) {
     for (int i = 1; i <= ballMover; ++i) {
         TrainState& mover = movers[i];
         mover.stepsPerCycle = 1;
-        for (int k = 1; k <= 8; ++k) mover.trailCodes[static_cast<std::size_t>(k)] = openGround;
+        for (int k = 1; k <= 8; ++k) mover.trailCodes[k] = openGround;
         mover.heading = Heading::east;
     }
     for (int s = 1; s <= carSlotCount; ++s) movers.slot(s).row = 1;

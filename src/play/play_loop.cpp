@@ -50,24 +50,24 @@ void startPlay(Game& game) {
 StepEnd playStep(Game& game) {
     PlayState& play = game.play;
     chooseNextMover(game);
-    lookAhead(game);
+    const Verdict ahead = lookAhead(game);
     // The pending mark goes first, then the indicator, exactly as the step always drew them.
     clearMark(game, play.currentMover);
     if (play.currentMover == play.selectedTrain && !play.indicatorHidden) showIndicator(game);
-    stepTrain(game);
-    const bool crashed = play.collisionResult == Collision::crash;
+    const Collision end = stepTrain(game, ahead);
+    const bool crashed = end == Collision::crash;
     if (crashed) endGame(game);
     if (++play.scoreTick > 20) {
         play.scoreTick = 0;
         refreshScore(game);
     }
     if (crashed) {
-        play.collisionResult = Collision::clear;
         play.relaunchPending = false;  // a relaunch still due belonged to the game that ended
         lineUpCars(game, play.currentMover);
         return StepEnd::crashed;
     }
-    if (play.collisionResult == Collision::knockOff) {
+    if (end == Collision::knockOff) {
+        play.relaunchTrain = ahead.hitTrain;
         play.relaunchPending = true;  // no keys now; the next poll relaunches
         return StepEnd::knockedOff;
     }
@@ -129,7 +129,7 @@ bool pollPlayKeys(Game& game) {
         std::string key = upperKey(game.console.pollKey());
         if (play.relaunchPending) {
             play.relaunchPending = false;
-            key = std::to_string(play.hitTrain);  // the key actually read is dropped
+            key = std::to_string(play.relaunchTrain);  // the key actually read is dropped
         }
         if (key.empty()) return true;
         switch (applyPlayKey(game, key)) {

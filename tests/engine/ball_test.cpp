@@ -41,9 +41,9 @@ std::vector<bool> fly(PlayGame& t, int maxSteps = 100) {
     std::vector<bool> drawn;
     while (t.play().ballInFlight && static_cast<int>(drawn.size()) < maxSteps) {
         t.play().currentMover = ballMover;
-        lookAhead(t.game);
+        const Verdict ahead = lookAhead(t.game);
         const std::size_t before = t.speaker.tones.size();
-        stepTrain(t.game);
+        stepTrain(t.game, ahead);
         drawn.push_back(drewBall(t.speaker.tones, before));
     }
     return drawn;
@@ -57,8 +57,7 @@ TEST(BallFlight, OverOpenGroundDrawnInThirtyNineCellsThenGone) {
     PlayGame t;
     throwFrom(t, 12, 10, 1);
     t.play().currentMover = ballMover;
-    lookAhead(t.game);
-    stepTrain(t.game);
+    stepTrain(t.game, lookAhead(t.game));
     EXPECT_EQ(t.row(12, 10, 11), "►☼") << "the cell left shows the thrower's locomotive";
     EXPECT_EQ(t.console.cellAt(12, 11).fg, 0) << "train A's colours exchanged";
     EXPECT_EQ(t.console.cellAt(12, 11).bg, 14 & 7);
@@ -159,7 +158,6 @@ TEST(BallLanding, FlashesAndPausesInTheSelectedTrainsColours) {
     EXPECT_EQ(t.row(6, 7, 7), "·");
     EXPECT_EQ(t.play().ballAge, 45);
     EXPECT_FALSE(t.play().ballInFlight);
-    EXPECT_FALSE(t.game.movers.ballLanding);
 }
 
 TEST(BallStep, ATrainWithoutCarsNeitherAgesNorEndsTheBallsFlight) {
@@ -169,9 +167,9 @@ TEST(BallStep, ATrainWithoutCarsNeitherAgesNorEndsTheBallsFlight) {
     t.play().ballAge = 5;
     for (int step = 0; step < 60; ++step) {
         t.play().currentMover = 1;
-        lookAhead(t.game);
+        const Verdict ahead = lookAhead(t.game);
         const std::size_t before = t.speaker.tones.size();
-        stepTrain(t.game);
+        stepTrain(t.game, ahead);
         EXPECT_TRUE(drewBall(t.speaker.tones, before)) << "train A drawn at step " << step;
     }
     EXPECT_EQ(t.play().ballAge, 5);
@@ -200,10 +198,8 @@ TEST(KnockOff, FlashesTheStruckTrainOffPieceByPieceAndRemovesTheBall) {
     t.play().currentMover = ballMover;
     TrainState& ball = t.mover(ballMover);
     ball.headRow = 5, ball.headCol = 9, ball.prevCellCode = 205;
-    t.play().hitTrain = 2;
-    t.play().hitFirstCar = 8;
 
-    knockOffTrain(t.game);
+    knockOffTrain(t.game, 2);
     EXPECT_EQ(t.row(5, 9, 9), "═") << "the ball's cell";
     EXPECT_EQ(t.row(5, 11, 14), "‼╬║═") << "cars 3, 2, 1 and the locomotive from their trail codes";
     EXPECT_FALSE(t.play().ballInFlight);
@@ -236,9 +232,9 @@ TEST(KnockOff, SelectedTrainRammingACarKnocksItOffAndStaysPut) {
     a.headRow = 5, a.headCol = 10, a.heading = 1;
     a.headCellRow = 5, a.headCellCol = 10;
     t.play().currentMover = 1;
-    lookAhead(t.game);
-    ASSERT_EQ(t.play().collisionResult, Collision::knockOff);
-    stepTrain(t.game);
+    const Verdict ahead = lookAhead(t.game);
+    ASSERT_EQ(ahead.collision, Collision::knockOff);
+    EXPECT_EQ(stepTrain(t.game, ahead), Collision::knockOff);
     EXPECT_EQ(t.play().bonusPoints, 50);
     EXPECT_FALSE(t.mover(2).launched);
     EXPECT_TRUE(t.mover(2).knockedOff);
@@ -269,8 +265,7 @@ TEST(KnockOff, WhatTheBallMeets) {
         TrainState& ball = t.mover(ballMover);
         ball.headRow = c.fromRow, ball.headCol = c.fromCol, ball.heading = c.heading;
         t.play().currentMover = ballMover;
-        lookAhead(t.game);
-        EXPECT_EQ(t.play().collisionResult, c.expected) << c.name;
+        EXPECT_EQ(lookAhead(t.game).collision, c.expected) << c.name;
     }
 }
 

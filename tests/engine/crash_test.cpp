@@ -40,9 +40,7 @@ struct CrashRig {
         testing::setConsist(game, 1, "abc");
         resetGame(game);
         setPlayStartValues(game);
-        game.movers.crashRow = row;
-        game.movers.crashCol = col;
-        crashExplosion(game);
+        crashExplosion(game, row, col);
         endGame(game);
     }
     // Frames 0-7 follow diamonds 1-8; frame 8 is the key wait after diamond 9.

@@ -108,11 +108,11 @@ struct EngineGame : TestGame {
 
     static int wrapped(int v, int size) { return v < 1 ? v + size : v > size ? v - size : v; }
 
-    // One step of mover i as the play loop makes it: look-ahead, then the step.
-    void step(int i) {
+    // One step of mover i as the play loop makes it: look-ahead, then the step; what the
+    // step ended in.
+    Collision step(int i) {
         game.play.currentMover = i;
-        lookAhead(game);
-        stepTrain(game);
+        return stepTrain(game, lookAhead(game));
     }
     void steps(int i, int n) {
         for (int k = 0; k < n; ++k) step(i);

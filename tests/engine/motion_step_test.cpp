@@ -203,14 +203,13 @@ TEST(TurnAbout, SevenCarsJumpWithinTheLayoutOrStopAtItsEdge) {
     EXPECT_FALSE(east.mover(2).reversing);
     EXPECT_EQ(east.car(2, 1).col, 4);
     EXPECT_TRUE(before.cells == east.console.screen().cells);
-    EXPECT_EQ(east.game.movers.markCell, 1);
+    EXPECT_TRUE(east.game.movers.markCell);
     // Next step it runs onto its own first car: no collision, and the pending mark lands there.
     east.speaker.tones.clear();
-    east.step(2);
-    EXPECT_EQ(east.game.play.collisionResult, Collision::clear);
+    EXPECT_EQ(east.step(2), Collision::clear);
     EXPECT_EQ(east.mover(2).headCol, 4);
     EXPECT_TRUE(east.reversed(7, 4));
-    EXPECT_EQ(east.game.movers.markCell, 0);
+    EXPECT_FALSE(east.game.movers.markCell);
 }
 
 TEST(Bridge, EnteredDiagonallyIsRecordedButNeitherHidesNorScores) {
@@ -325,10 +324,7 @@ TEST(Parking, TheSelectionRotatesPastAParkedTrain) {
 // The step only draws the explosion; ending the game is play's part.
 TEST(Crash, ACrashCellPlaysTheExplosionThereAndLeavesTheEndToPlay) {
     OneCell g("X", 1);
-    g.step(1);
-    EXPECT_EQ(g.game.play.collisionResult, Collision::crash);
-    EXPECT_EQ(g.game.movers.crashRow, 10);
-    EXPECT_EQ(g.game.movers.crashCol, 11);
+    EXPECT_EQ(g.step(1), Collision::crash);
     EXPECT_EQ(g.shown(10, 11), 248) << "the last diamond is centred on the crash cell";
     EXPECT_EQ(g.mover(1).headCol, 10) << "not reset by the engine";
 }
@@ -469,7 +465,7 @@ TEST(Ball, TheStepThatEndsTheFlightLeavesNoMark) {
     TrainState& ball = g.flyingBall(8, 20, 1, 3);
     g.step(ballMover);  // lands on the deflector, which marks every heading
     EXPECT_EQ(g.game.play.currentMover, 1);
-    EXPECT_EQ(g.game.movers.markCell, 0);
+    EXPECT_FALSE(g.game.movers.markCell);
     EXPECT_FALSE(g.mover(1).markPending);
     EXPECT_FALSE(ball.markPending);
     for (int r = 1; r <= 23; ++r)

@@ -102,10 +102,12 @@ TEST(AdvanceCars, ReverseTrailKeepsTheCodesUnderTheReversedCars) {
     EngineGame g;
     g.setCars(1, "abcd");
     TrainState& m = g.mover(1);
-    m.trailCodes = {0, 1, 2, 3, 4, 5, 250, 250, 250};
+    const int before[] = {1, 2, 3, 4, 5, 250, 250, 250};
+    for (int k = 1; k <= 8; ++k) m.trailCodes[k] = before[k - 1];
     m.jumpCellCode = 99;
     reverseTrail(g.game, 1);
-    EXPECT_EQ(m.trailCodes, (std::array<int, 9>{0, 99, 5, 4, 3, 2, 250, 250, 250}));
+    const int want[] = {99, 5, 4, 3, 2, 250, 250, 250};
+    for (int k = 1; k <= 8; ++k) EXPECT_EQ(m.trailCodes[k], want[k - 1]) << k;
 }
 
 TEST(AdvanceCars, TwoCarsUnderThreeBridgesStayHiddenAndEarnFifteenPoints) {

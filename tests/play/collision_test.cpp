@@ -74,12 +74,9 @@ TEST(CheckCollision, Verdicts) {
         m.headCol = 20;
         m.heading = c.heading;
         g.game.play.currentMover = c.mover;
-        lookAhead(g.game);
-        EXPECT_EQ(g.game.play.collisionResult, c.want) << c.name;
-        if (c.want == Collision::knockOff) {
-            EXPECT_EQ(g.game.play.hitTrain, c.wantHit) << c.name;
-            EXPECT_EQ(g.game.play.hitFirstCar, firstSlot(c.wantHit)) << c.name;
-        }
+        const Verdict v = lookAhead(g.game);
+        EXPECT_EQ(v.collision, c.want) << c.name;
+        if (c.want == Collision::knockOff) EXPECT_EQ(v.hitTrain, c.wantHit) << c.name;
         if (c.recorded && c.want == Collision::clear) {
             EXPECT_EQ(m.nextCellCode, 19) << c.name;
         }
@@ -96,8 +93,7 @@ TEST(CheckCollision, TheOwnTrainAndTrainsNotInPlayAreNoObstacles) {
     g.mover(2).headCellCol = 21;  // train B is not in play
     g.game.movers.slot(8) = {10, 21, 5};
     g.game.play.currentMover = 1;
-    lookAhead(g.game);
-    EXPECT_EQ(g.game.play.collisionResult, Collision::clear);
+    EXPECT_EQ(lookAhead(g.game).collision, Collision::clear);
 }
 
 TEST(CheckCollision, ARecordedCrossingKeepsItsCodeAfterTheBallBlastedIt) {
@@ -111,8 +107,8 @@ TEST(CheckCollision, ARecordedCrossingKeepsItsCodeAfterTheBallBlastedIt) {
     g.mover(1).headRow = 10;
     g.mover(1).headCol = 20;
     g.mover(1).nextCellCode = 205;
-    lookAhead(g.game);  // the cell itself is open ground now
-    EXPECT_EQ(g.game.play.collisionResult, Collision::clear);
+    // The cell itself is open ground now.
+    EXPECT_EQ(lookAhead(g.game).collision, Collision::clear);
     EXPECT_EQ(g.mover(1).nextCellCode, 61);
     EXPECT_EQ(g.mover(1).prevCellCode, 205);
 }
@@ -185,8 +181,7 @@ TEST(RecordCrossing, EachCellOnceAndRoomForEveryCellOfTheLayout) {
     m.headRow = 23;
     m.headCol = 78;
     m.heading = 1;
-    lookAhead(g.game);
-    EXPECT_EQ(g.game.play.collisionResult, Collision::clear);
+    EXPECT_EQ(lookAhead(g.game).collision, Collision::clear);
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ void playHard(EngineGame& g) {
     p.randomSteering = true;
     p.bonusPoints = 75;
     p.parkLatch = true;
-    p.hitTrain = 3;
-    p.hitFirstCar = 15;
+    p.relaunchTrain = 3;
     p.selectedTrain = 3;
     p.selectedLetter = "C";
     p.trainsInPlay = 3;
@@ -34,11 +33,9 @@ void playHard(EngineGame& g) {
     p.trainFactor = 2.5f;
     p.playStartTime = 77;
     p.relaunchPending = true;
-    p.collisionResult = Collision::crash;
     game.layout.routeFactor = 3.5f;
     game.crossings.entries[1] = {4, 5, 19};
     game.crossings.crossingNext = 2;
-    game.movers.ballLanding = true;
     game.movers.randomPause = true;
     for (int i = 1; i <= 4; ++i) {
         TrainState& m = game.movers[i];
@@ -62,8 +59,6 @@ void playHard(EngineGame& g) {
         m.headCellRow = 9;
         m.headCellCol = 30 + i;
         m.trailCodes.fill(205);
-        m.carPaintIndex = 4;
-        m.lastCrossingCode = 61;
     }
     for (int s = 1; s <= carSlotCount; ++s) game.movers.slot(s) = {7, s, 2};
 }
@@ -82,8 +77,7 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
     EXPECT_FALSE(p.randomSteering);
     EXPECT_EQ(p.bonusPoints, 0);
     EXPECT_FALSE(p.parkLatch);
-    EXPECT_EQ(p.hitTrain, 0);
-    EXPECT_EQ(p.hitFirstCar, 0);
+    EXPECT_EQ(p.relaunchTrain, 0);
     EXPECT_EQ(p.selectedTrain, 1);
     EXPECT_EQ(p.selectedLetter, "A");
     EXPECT_EQ(p.trainsInPlay, 1);
@@ -91,7 +85,6 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
     EXPECT_EQ(p.moveCount, 0);
     EXPECT_EQ(p.score, 0);
     EXPECT_EQ(p.steerCount, 0);
-    EXPECT_FALSE(g.game.movers.ballLanding);
     EXPECT_FALSE(g.game.movers.randomPause);
 
     // Kept: the player's settings and the run-long values.
@@ -102,7 +95,6 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
     EXPECT_FLOAT_EQ(p.trainFactor, 2.5f);
     EXPECT_EQ(p.playStartTime, 77);
     EXPECT_TRUE(p.relaunchPending);
-    EXPECT_EQ(p.collisionResult, Collision::crash);
     EXPECT_FLOAT_EQ(g.game.layout.routeFactor, 3.5f);
     EXPECT_EQ(g.game.crossings.crossingNext, 2);
     EXPECT_EQ(g.game.crossings.entries[1].code, 19);
@@ -115,7 +107,7 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
         EXPECT_EQ(m.headCol, headCols[i]) << i;
         EXPECT_EQ(m.stepsPerCycle, 1) << i;
         EXPECT_EQ(m.launched, i == 1) << i;
-        for (int k = 1; k <= 8; ++k) EXPECT_EQ(m.trailCodes[static_cast<std::size_t>(k)], 250) << i;
+        for (int k = 1; k <= 8; ++k) EXPECT_EQ(m.trailCodes[k], 250) << i;
         EXPECT_EQ(m.nextRow, 0) << i;
         EXPECT_EQ(m.nextCol, 0) << i;
         EXPECT_EQ(m.headCellRow, 0) << i;  // until the cars are lined up, no cell matches
@@ -131,9 +123,6 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
         EXPECT_EQ(m.hideFirstCol, 0) << i;
         EXPECT_EQ(m.hideRun, 0) << i;
         EXPECT_FALSE(m.reverseRequested) << i;
-        // Working values of the motion step carry over.
-        EXPECT_EQ(m.carPaintIndex, 4) << i;
-        EXPECT_EQ(m.lastCrossingCode, 61) << i;
     }
     for (int s = 1; s <= carSlotCount; ++s)
         EXPECT_EQ(g.game.movers.slot(s), (CarCell{1, 0, 0})) << s;

@@ -89,7 +89,7 @@ TEST(KeyPoll, AppliesEveryWaitingKeyInOrderUntilOneStartsTheStep) {
 TEST(KeyPoll, RelaunchReplacesTheKeyRead) {
     PlayGame t;
     t.play().trainsInPlay = 2;
-    t.play().hitTrain = 2;
+    t.play().relaunchTrain = 2;
     t.play().relaunchPending = true;
     t.mover(2).knockedOff = true;
     t.display.type("F");

@@ -9,6 +9,7 @@
 
 #include "layouts/layout_fixture.h"
 #include "platform/headless.h"
+#include "platform/name_cases.h"
 
 namespace zimbrook::testing {
 namespace {
@@ -223,6 +224,28 @@ TEST_F(Chooser, NamesAndChecks) {
         if (!returned) {
             EXPECT_EQ(g.row(18, 10, 17), "░░░░░░░░") << "field drawn again";
         }
+    }
+}
+
+// The chooser's verdict on every name of the table shared with the other places names go.
+TEST(ChooserNames, TheSharedNameTable) {
+    for (const NameCase& c : nameCases()) {
+        SCOPED_TRACE(shown(c.name));
+        TestGame g;
+        g.dir.write("KORVA.TRK", "");
+        g.display.type(c.name + "\r");
+        std::optional<std::string> chosen;
+        bool returned = true;
+        try {
+            chosen = chooseTrackFile(g.game);
+        } catch (const ScriptEnded&) {
+            returned = false;
+        }
+        EXPECT_EQ(returned, c.chooser != Typed::refused);
+        EXPECT_EQ(chosen.has_value(), c.chooser == Typed::taken);
+        if (chosen) EXPECT_EQ(*chosen, asTyped(c.name));
+        const std::string message = c.chooserMessage;
+        EXPECT_EQ(g.row(17, 10, 9 + static_cast<int>(message.size()) + 1), message + " ");
     }
 }
 

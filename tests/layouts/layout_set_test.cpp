@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/name_cases.h"
 #include "support/test_game.h"
 
 namespace zimbrook::testing {
@@ -112,6 +113,26 @@ TEST(LayoutSet, RefusesBadSetsAndWritesNothing) {
     TempDir dir;
     Files files(dir.path());
     EXPECT_EQ(unpackLayoutSet(files, good), "YARD");
+}
+
+// Which names of the table shared with the screens a set may carry for its layout.
+TEST(LayoutSet, TheSharedNameTable) {
+    const std::string track(23 * 79, char(250));
+    const std::string grid(23 * 158, '\0');
+    for (const NameCase& c : nameCases()) {
+        SCOPED_TRACE(shown(c.name));
+        TempDir to;
+        Files target(to.path());
+        bool taken = true;
+        try {
+            EXPECT_EQ(unpackLayoutSet(target, setOf(c.name, track, grid)), c.name);
+        } catch (const LayoutSetError& e) {
+            EXPECT_STREQ(e.what(), "The layout set has no usable layout name.");
+            taken = false;
+        }
+        EXPECT_EQ(taken, c.setName);
+        EXPECT_EQ(target.matchingNames("*.*").size(), taken ? 4u : 0u);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/game_error.h"
+#include "platform/name_cases.h"
 #include "support/test_game.h"
 
 namespace zimbrook {
@@ -60,6 +61,12 @@ TEST(FileNames, PlainDosNamesOnly) {
                 << '"' << c.name << '"';
         EXPECT_TRUE(entries(dir).empty()) << '"' << c.name << '"';
     }
+}
+
+// The same names as the chooser, the train name screen and a layout set take them.
+TEST(FileNames, TheSharedNameTable) {
+    for (const testing::NameCase& c : testing::nameCases())
+        EXPECT_EQ(isPlainDosName(c.name), c.plainFile) << testing::shown(c.name);
 }
 
 TEST(FileNames, LookupIgnoresCaseAndNewFilesAreUpperCase) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/game_error.h"
+#include "platform/name_cases.h"
 #include "roster/train_files.h"
 #include "support/test_game.h"
 
@@ -83,6 +84,22 @@ TEST(TrainEditScreen, NameChecks) {
         }
         // Nothing is created until cars are typed.
         EXPECT_EQ(t.files.matchingNames("*.*").size(), 1u);
+    }
+}
+
+// The train name screen's verdict on every name of the table shared with the other places
+// names go.
+TEST(TrainEditScreen, TheSharedNameTable) {
+    using testing::Typed;
+    for (const testing::NameCase& c : testing::nameCases()) {
+        SCOPED_TRACE(testing::shown(c.name));
+        EditorGame t;
+        EXPECT_EQ(t.run(trainEditScreen, c.name + "\r"), c.trainName == Typed::quits);
+        EXPECT_EQ(t.row(16, 35, 50),
+                  c.trainName == Typed::refused ? " NOT ACCEPTABLE " : std::string(16, ' '));
+        if (c.trainName == Typed::taken)
+            EXPECT_EQ(t.row(15, 5, 38), "You May Create A New Train Called ");
+        EXPECT_EQ(t.files.matchingNames("*.*").size(), 1u) << "nothing written before the cars";
     }
 }
 

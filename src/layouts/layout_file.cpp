@@ -1,12 +1,13 @@
 // The layout file (.TRK): opening, loading and saving its rows, drawing them, and the chooser.
 #include "layouts/layout_file.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "layouts/layout_context.h"
 #include "platform/ascii.h"
+#include "platform/dos_names.h"
 #include "platform/keys.h"
 
 namespace zimbrook {
@@ -15,19 +16,24 @@ namespace {
 constexpr int layoutFileNo = 1;
 constexpr char fieldMark = char(176);
 
-// The first failing name check's message, or nothing when the name may be used.
+// The message of the first of the chooser's checks that the name fails, or nothing when the
+// name may be used; what else a name cannot be, the file services report.
 const char* nameProblem(const std::string& name) {
     struct Check {
-        std::string_view forbidden;
+        std::initializer_list<NameRule> rules;
         const char* message;
     };
-    constexpr Check checks[] = {
-        {".", "*** NO PERIODS ***"},       {" ", "*** NO SPACES ***"}, {"/", "*** NO SLASHES ***"},
-        {"\\", "*** NO BACK SLASHES ***"}, {":", "*** NO COLONS ***"},
+    const NameFaults faults = nameFaults(name);
+    const Check checks[] = {
+        {{NameRule::tooLong}, "*** TOO LONG ***"},
+        {{NameRule::period, NameRule::leadingPeriod}, "*** NO PERIODS ***"},
+        {{NameRule::blank, NameRule::leadingBlank}, "*** NO SPACES ***"},
+        {{NameRule::slash}, "*** NO SLASHES ***"},
+        {{NameRule::backSlash}, "*** NO BACK SLASHES ***"},
+        {{NameRule::colon}, "*** NO COLONS ***"},
     };
-    if (name.size() > 8) return "*** TOO LONG ***";
     for (const Check& check : checks)
-        if (name.find(check.forbidden) != std::string::npos) return check.message;
+        if (faults.hasAny(check.rules)) return check.message;
     return nullptr;
 }
 

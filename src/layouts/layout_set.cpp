@@ -7,6 +7,7 @@
 #include <charconv>
 
 #include "layouts/layout.h"
+#include "platform/dos_names.h"
 #include "platform/files.h"
 
 namespace zimbrook {
@@ -129,8 +130,7 @@ std::string unpackLayoutSet(Files& files, std::string_view set) {
     if (!set.starts_with(header)) throw LayoutSetError("This is not a layout set.");
     std::size_t pos = header.size();
     const std::string name(takeLine(set, pos));
-    if (name.empty() || name.size() > 8 || name.find('.') != std::string::npos ||
-        !isPlainDosName(name + ".TRK")) {
+    if (!nameFaults(name).none()) {
         throw LayoutSetError("The layout set has no usable layout name.");
     }
     std::array<std::string_view, parts.size()> contents;

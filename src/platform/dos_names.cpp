@@ -1,7 +1,5 @@
-// DOS file names: which names are plain, case-blind comparison, and "*"/"?" wildcards.
+// DOS file names: the rules a name can break, case-blind comparison, and "*"/"?" wildcards.
 #include "platform/dos_names.h"
-
-#include <algorithm>
 
 #include "platform/ascii.h"
 
@@ -12,7 +10,8 @@ namespace {
 bool globMatch(std::string_view pattern, std::string_view text) {
     std::size_t p = 0, t = 0, starP = std::string_view::npos, starT = 0;
     while (t < text.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || upperAscii(pattern[p]) == upperAscii(text[t]))) {
+        if (p < pattern.size() &&
+            (pattern[p] == '?' || upperAscii(pattern[p]) == upperAscii(text[t]))) {
             ++p;
             ++t;
         } else if (p < pattern.size() && pattern[p] == '*') {
@@ -31,16 +30,30 @@ bool globMatch(std::string_view pattern, std::string_view text) {
 
 }  // namespace
 
+NameFaults nameFaults(std::string_view name) {
+    NameFaults faults;
+    if (name.empty()) faults.add(NameRule::empty);
+    if (name.size() > 8) faults.add(NameRule::tooLong);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '.') faults.add(i == 0 ? NameRule::leadingPeriod : NameRule::period);
+        if (c == ' ') faults.add(i == 0 ? NameRule::leadingBlank : NameRule::blank);
+        if (c == '/') faults.add(NameRule::slash);
+        if (c == '\\') faults.add(NameRule::backSlash);
+        if (c == ':') faults.add(NameRule::colon);
+        if (c == '*' || c == '?') faults.add(NameRule::wildcard);
+        if (u < 32 || u == 127) faults.add(NameRule::control);
+        if (std::string_view("\"<>|").find(c) != std::string_view::npos)
+            faults.add(NameRule::reserved);
+        if (u > 127) faults.add(NameRule::notAscii);
+    }
+    return faults;
+}
+
 bool isPlainDosName(std::string_view name) {
     const auto [base, ext] = splitName(name);
-    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-    const auto allowed = [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u >= 33 && u <= 126 &&
-               std::string_view("/\\:*?\"<>|.").find(c) == std::string_view::npos;
-    };
-    return std::all_of(base.begin(), base.end(), allowed) &&
-           std::all_of(ext.begin(), ext.end(), allowed);
+    return nameFaults(base).none() && ext.size() <= 3 && (ext.empty() || nameFaults(ext).none());
 }
 
 std::string upperCase(std::string_view s) {

@@ -1,11 +1,54 @@
-// DOS file names: which names are plain, case-blind comparison, and "*"/"?" wildcards.
+// DOS file names: the rules a name can break, case-blind comparison, and "*"/"?" wildcards.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace zimbrook {
+
+// The rules a name without its extension can break. The screens that take a name each refuse
+// their own selection of them, with their own messages, so each is told apart.
+enum class NameRule : std::uint8_t {
+    empty,
+    tooLong,        // more than 8 characters
+    period,         // a period after the first character
+    leadingPeriod,  // a period as the first character
+    blank,          // a blank after the first character
+    leadingBlank,   // a blank as the first character
+    slash,
+    backSlash,
+    colon,     // a drive
+    wildcard,  // "*" or "?"
+    control,   // a control character or DEL
+    reserved,  // '"', '<', '>' or '|', which DOS keeps for itself
+    notAscii,  // a byte above 127
+};
+
+// Every rule one name breaks.
+class NameFaults {
+  public:
+    void add(NameRule rule) { bits_ |= bit(rule); }
+    bool has(NameRule rule) const { return (bits_ & bit(rule)) != 0; }
+    bool hasAny(std::initializer_list<NameRule> rules) const {
+        for (const NameRule rule : rules)
+            if (has(rule)) return true;
+        return false;
+    }
+    bool none() const { return bits_ == 0; }
+
+  private:
+    static std::uint16_t bit(NameRule rule) {
+        return static_cast<std::uint16_t>(1u << static_cast<unsigned>(rule));
+    }
+    std::uint16_t bits_ = 0;
+};
+
+// The rules a base name (what a player types, without ".TRK" or ".CAR") breaks; none for a
+// plain DOS base name.
+NameFaults nameFaults(std::string_view name);
 
 // Whether a name is a plain DOS name (1-8 characters, optionally "." and up to 3 more; no
 // path separator, drive colon, wildcard, control character or blank). Only such names ever

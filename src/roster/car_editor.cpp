@@ -7,6 +7,7 @@
 
 #include "platform/ascii.h"
 #include "platform/console.h"
+#include "platform/dos_names.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "roster/roster_context.h"
@@ -33,21 +34,13 @@ void warn(RosterContext& game, int row, int col, std::string_view text) {
     game.normalColours();
 }
 
-// Characters that would turn a train name into a path, a drive or a pattern. Such a name
-// must never reach the disk, so it is refused with the other unacceptable names.
-bool escapesPlayDirectory(std::string_view name) {
-    for (const char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127 || std::string_view("/\\:*?").find(c) != std::string_view::npos)
-            return true;
-    }
-    return false;
-}
-
-// Longer than 8, or a period or blank after the first character; a leading one may pass.
+// Longer than 8, a period or blank after the first character (a leading one may pass), or a
+// character that would turn the name into a path, a drive or a pattern: such a name must
+// never reach the disk.
 bool unacceptableName(std::string_view name) {
-    return name.size() > 8 || name.find('.', 1) != std::string_view::npos ||
-           name.find(' ', 1) != std::string_view::npos || escapesPlayDirectory(name);
+    return nameFaults(name).hasAny({NameRule::tooLong, NameRule::period, NameRule::blank,
+                                    NameRule::control, NameRule::slash, NameRule::backSlash,
+                                    NameRule::colon, NameRule::wildcard});
 }
 
 const std::string nameField = std::string(8, fieldChar) + "     ";

@@ -55,7 +55,7 @@ zimbrook::StepEnd stepMover(EngineGame& g, const decltype(zimbrook::Layout::layo
         ++errors;
     }
     if (end != zimbrook::StepEnd::crashed) return end;
-    zimbrook::resetGame(game);
+    zimbrook::resetGame(game.console, game.play, game.movers, game.roster);
     game.layout.layoutRows = rows;
     game.play.moveDelay = 0;
     restart();
@@ -143,8 +143,8 @@ void BM_EngineStepsKorva(benchmark::State& state) {
     zimbrook::loadLayoutRows(g.game);
     g.game.files.closeAll();
     zimbrook::loadSwitchFiles(g.game);
-    zimbrook::resetGame(g.game);
-    zimbrook::setPlayStartValues(g.game);
+    zimbrook::resetGame(g.game.console, g.game.play, g.game.movers, g.game.roster);
+    zimbrook::setPlayStartValues(g.game.console, g.game.play, g.game.movers);
     g.game.play.moveDelay = 0;
     g.game.play.randomSteering = true;
     g.show();

@@ -225,8 +225,8 @@ Run play(Speaker& speaker, Ear& ear, bool paceZero, double seconds,
     testing::setConsist(game, 2, "de");
     testing::setConsist(game, 3, "fgh");
     testing::setLayoutPicture(game.layout, fixtureLine());
-    resetGame(game);
-    setPlayStartValues(game);
+    resetGame(game.console, game.play, game.movers, game.roster);
+    setPlayStartValues(game.console, game.play, game.movers);
     lineUpCars(game, 1);
     ear.take();
     Run run;
@@ -236,7 +236,7 @@ Run play(Speaker& speaker, Ear& ear, bool paceZero, double seconds,
     }
     // The run ends as an abandoned game does, with a reset.
     run.playEnded = speakerClock();
-    resetGame(game);
+    resetGame(game.console, game.play, game.movers, game.roster);
     drain();
     run.said = mouth.said;
     run.heard = ear.take();

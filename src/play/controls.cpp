@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "colours/screen_colours.h"
 #include "engine/train_body.h"
 #include "game.h"
 #include "layouts/key_line.h"
@@ -16,35 +17,37 @@
 namespace zimbrook {
 namespace {
 
-// New heading by arrow and old heading 1 E .. 8 NE: one 45-degree step toward the arrow by
-// the shorter way; exactly opposite turns counter-clockwise.
+// New heading by arrow and old heading E .. NE: one 45-degree step toward the arrow by the
+// shorter way; exactly opposite turns counter-clockwise. Laid out by the old heading's number.
+constexpr Heading E = Heading::east, SE = Heading::southEast, S = Heading::south,
+                  SW = Heading::southWest, W = Heading::west, NW = Heading::northWest,
+                  N = Heading::north, NE = Heading::northEast;
 struct SteerRow {
     int scanCode;
-    std::array<int, 9> newHeading;  // index 0 unused
+    std::array<Heading, 9> newHeading;  // index 0 unused
 };
 constexpr std::array<SteerRow, 4> steeringTable{{
-    //               E  SE  S  SW  W  NW  N  NE
-    {scan::up, {0, 8, 1, 2, 5, 6, 7, 7, 7}},
-    {scan::left, {0, 8, 3, 4, 5, 5, 5, 6, 7}},
-    {scan::right, {0, 1, 1, 2, 3, 4, 7, 8, 1}},
-    {scan::down, {0, 2, 3, 3, 3, 4, 5, 6, 1}},
+    //                     E   SE  S   SW  W   NW  N   NE
+    {scan::up, {Heading{}, NE, E, SE, W, NW, N, N, N}},
+    {scan::left, {Heading{}, NE, S, SW, W, W, W, NW, N}},
+    {scan::right, {Heading{}, E, E, SE, S, SW, N, NE, E}},
+    {scan::down, {Heading{}, SE, S, S, S, SW, W, NW, E}},
 }};
 
 // A train can be launched when it is not running and is not the parked train; B needs a
 // consist, and C a consist and B in play before it.
-bool canLaunch(const Game& game, int t) {
-    const PlayState& play = game.play;
-    if (game.movers[t].launched || t == play.parkedTrain) return false;
+bool canLaunch(const PlayState& play, const Movers& movers, const Roster& roster, int t) {
+    if (movers[t].launched || t == play.parkedTrain) return false;
     const auto consist = [&](int train) {
-        return game.roster.trainConsist[static_cast<std::size_t>(train)];
+        return roster.trainConsist[static_cast<std::size_t>(train)];
     };
     if (t == 2 && consist(2).empty()) return false;
     if (t == 3 && (consist(3).empty() || play.trainsInPlay < 2)) return false;
     return true;
 }
 
-KeyOutcome launchTrain(Game& game, int t) {
-    if (!canLaunch(game, t)) return KeyOutcome::continuePolling;
+KeyOutcome launchTrain(EngineContext& game, int t) {
+    if (!canLaunch(game.play, game.movers, game.roster, t)) return KeyOutcome::continuePolling;
     PlayState& play = game.play;
     play.currentMover = t;
     lineUpCars(game, t);
@@ -55,13 +58,12 @@ KeyOutcome launchTrain(Game& game, int t) {
     return KeyOutcome::nextStep;
 }
 
-KeyOutcome throwBall(Game& game) {
-    PlayState& play = game.play;
-    const TrainState& thrower = game.movers[play.selectedTrain];
+KeyOutcome throwBall(PlayState& play, Movers& movers) {
+    const TrainState& thrower = movers[play.selectedTrain];
     // A parked or stopped thrower has no heading to give: the ball would take the thrower's
     // own cell as its next one and run into its head.
     if (play.ballInFlight || !thrower.heading.isCompass()) return KeyOutcome::nextStep;
-    TrainState& ball = game.movers[ballMover];
+    TrainState& ball = movers[ballMover];
     ball.stepsPerCycle = static_cast<int>(std::lround(thrower.stepsPerCycle * 2.4));
     play.ballInFlight = true;
     ball.locoGlyph = std::string(1, '\x0F');
@@ -79,8 +81,11 @@ KeyOutcome throwBall(Game& game) {
 }
 
 KeyOutcome abandon(Game& game) {
-    if (abandonPrompt(game.console, game.settings, game.editor, [&game] { refreshScore(game); })) {
-        resetGame(game);
+    const auto showScore = [&game] {
+        refreshScore(game.console, game.settings, game.play, game.roster, game.layout.routeFactor);
+    };
+    if (abandonPrompt(game.console, game.settings, game.editor, showScore)) {
+        resetGame(game.console, game.play, game.movers, game.roster);
         return KeyOutcome::endRun;
     }
     game.normalColours();
@@ -89,21 +94,19 @@ KeyOutcome abandon(Game& game) {
     return KeyOutcome::nextStep;
 }
 
-void toggleIndicator(Game& game) {
-    PlayState& play = game.play;
+void toggleIndicator(LayoutContext& screen, PlayState& play) {
     if (play.indicatorHidden) {
         play.indicatorHidden = false;
-        showKeyLine(game, KeyLine::play);
+        showKeyLine(screen, KeyLine::play);
         return;
     }
     play.indicatorHidden = true;
-    game.normalColours();
-    game.console.printAt(24, 1, std::string(8, ' '));
-    hideKeyLine(game);
+    screen.normalColours();
+    screen.console.printAt(24, 1, std::string(8, ' '));
+    hideKeyLine(screen);
 }
 
-void toggleRandomSteering(Game& game) {
-    PlayState& play = game.play;
+void toggleRandomSteering(PlayState& play) {
     if (play.randomSteering) {
         play.randomSteering = false;
         return;
@@ -112,12 +115,19 @@ void toggleRandomSteering(Game& game) {
         play.randomSteering = true;
 }
 
+// A is always accepted, even for a parked train A; B and C once they are in play.
+void selectTrain(PlayState& play, int t) {
+    if (t > 1 && play.trainsInPlay < t) return;
+    play.selectedTrain = t;
+    play.selectedLetter.assign(1, static_cast<char>('A' + t - 1));
+}
+
 KeyOutcome applyCharacter(Game& game, unsigned char code) {
     PlayState& play = game.play;
     TrainState& selected = game.movers[play.selectedTrain];
     switch (code) {
         case keys::space:
-            return throwBall(game);
+            return throwBall(play, game.movers);
         case keys::escape:
             return abandon(game);
         case '1':
@@ -125,29 +135,18 @@ KeyOutcome applyCharacter(Game& game, unsigned char code) {
         case '3':
             return launchTrain(game, code - '0');
         case 'A':
-            play.selectedTrain = 1;
-            play.selectedLetter = "A";
-            break;
         case 'B':
-            if (play.trainsInPlay >= 2) {
-                play.selectedTrain = 2;
-                play.selectedLetter = "B";
-            }
-            break;
         case 'C':
-            if (play.trainsInPlay >= 3) {
-                play.selectedTrain = 3;
-                play.selectedLetter = "C";
-            }
+            selectTrain(play, code - 'A' + 1);
             break;
         case 'D':
-            toggleIndicator(game);
+            toggleIndicator(game, play);
             break;
         case 'F':
             if (selected.stepsPerCycle < 10) ++selected.stepsPerCycle;
             break;
         case 'L':
-            toggleRandomSteering(game);
+            toggleRandomSteering(play);
             break;
         case 'N':
             play.soundOff = !play.soundOff;
@@ -164,8 +163,7 @@ KeyOutcome applyCharacter(Game& game, unsigned char code) {
     return KeyOutcome::continuePolling;
 }
 
-void applyExtended(Game& game, unsigned char scanCode) {
-    PlayState& play = game.play;
+void applyExtended(PlayState& play, Movers& movers, unsigned char scanCode) {
     switch (scanCode) {
         case scan::f3: {
             // Kept on whole hundredths, so four presses from 0.2 reach exactly 0 rather than a
@@ -182,7 +180,7 @@ void applyExtended(Game& game, unsigned char scanCode) {
         case scan::right:
         case scan::down: {
             ++play.steerCount;
-            TrainState& selected = game.movers[play.selectedTrain];
+            TrainState& selected = movers[play.selectedTrain];
             selected.heading = steer(scanCode, selected.heading);
             break;
         }
@@ -196,22 +194,23 @@ void applyExtended(Game& game, unsigned char scanCode) {
 Heading steer(int scanCode, Heading oldHeading) {
     if (!oldHeading.isCompass()) return oldHeading;
     for (const SteerRow& row : steeringTable)
-        if (row.scanCode == scanCode) return row.newHeading[static_cast<std::size_t>(oldHeading)];
+        if (row.scanCode == scanCode)
+            return row.newHeading[static_cast<std::size_t>(oldHeading.number())];
     return oldHeading;
 }
 
 KeyOutcome applyPlayKey(Game& game, const std::string& key) {
     if (key.size() == 1) return applyCharacter(game, static_cast<unsigned char>(key[0]));
-    if (key.size() == 2 && key[0] == '\0') applyExtended(game, static_cast<unsigned char>(key[1]));
+    if (key.size() == 2 && key[0] == '\0')
+        applyExtended(game.play, game.movers, static_cast<unsigned char>(key[1]));
     return KeyOutcome::continuePolling;
 }
 
-void showIndicator(Game& game) {
-    const PlayState& play = game.play;
-    game.console.locate(24, 1);
-    game.highlightColours();
-    game.console.print(" " + play.selectedLetter + " " + (play.randomSteering ? " L " : "  "));
-    game.normalColours();
+void showIndicator(Console& console, const Settings& settings, const PlayState& play) {
+    console.locate(24, 1);
+    highlightColours(console, settings);
+    console.print(" " + play.selectedLetter + " " + (play.randomSteering ? " L " : "  "));
+    normalColours(console, settings);
 }
 
 }  // namespace zimbrook

@@ -6,14 +6,17 @@
 #include "layouts/heading.h"
 
 namespace zimbrook {
+class Console;
 struct Game;
+struct PlayState;
+struct Settings;
 
 enum class KeyOutcome { continuePolling, nextStep, endRun };
 
 // Applies one upper-cased key as pollKey gives it ("" never reaches here).
 KeyOutcome applyPlayKey(Game& game, const std::string& key);
 // " A " plus " L " or two blanks at row 24, column 1 in the highlight colours.
-void showIndicator(Game& game);
+void showIndicator(Console& console, const Settings& settings, const PlayState& play);
 // The heading an arrow key (scan code 72, 75, 77, 80) gives a train heading old.
 Heading steer(int scanCode, Heading oldHeading);
 

@@ -9,10 +9,9 @@
 
 namespace zimbrook {
 
-void resetGame(Game& game) {
+void resetGame(Console& console, PlayState& play, Movers& movers, const Roster& roster) {
     // The last game's step tones would only make the new one's late.
-    game.console.dropStepSounds();
-    PlayState& play = game.play;
+    console.dropStepSounds();
     play.parkedTrain = 0;
     play.ballAge = 0;
     play.ballInFlight = false;
@@ -23,17 +22,15 @@ void resetGame(Game& game) {
     play.selectedTrain = 1;
     play.selectedLetter.assign(1, 'A');  // not = "A": g++ 12 warns falsely on that
 
-    Movers& movers = game.movers;
     for (TrainState& mover : movers.train) mover = TrainState{};
     movers.carCells.fill(CarCell{});
 
-    setInitialValues(game);
+    setInitialValues(play, movers, roster);
 }
 
-void setInitialValues(Game& game) {
-    Movers& movers = game.movers;
+void setInitialValues(PlayState& play, Movers& movers, const Roster& roster) {
     movers.randomPause = false;
-    game.play.bonusPoints = 0;
+    play.bonusPoints = 0;
     for (int i = 1; i <= ballMover; ++i) {
         TrainState& mover = movers[i];
         mover.stepsPerCycle = 1;
@@ -43,20 +40,19 @@ void setInitialValues(Game& game) {
     for (int s = 1; s <= carSlotCount; ++s) movers.slot(s).row = 1;
     for (int i = 1; i <= ballMover; ++i) {
         movers[i].headRow = 1;
-        movers[i].headCol = 1 + game.roster.carCount(i);
+        movers[i].headCol = 1 + roster.carCount(i);
     }
-    game.play.currentMover = 1;
-    game.play.trainsInPlay = 1;
+    play.currentMover = 1;
+    play.trainsInPlay = 1;
     movers[1].launched = true;
-    game.play.moveCount = 0;
-    game.play.score = 0;
-    game.play.steerCount = 0;
+    play.moveCount = 0;
+    play.score = 0;
+    play.steerCount = 0;
 }
 
-void setPlayStartValues(Game& game) {
-    PlayState& play = game.play;
+void setPlayStartValues(Console& console, PlayState& play, Movers& movers) {
     // A monotonic reading, so play time never jumps back at midnight.
-    play.playStartTime = game.console.monotonicSeconds();
+    play.playStartTime = console.monotonicSeconds();
     play.trainFactor = 0;
     play.moveDelay = 0.2f;
     play.elapsedSeconds = 0;
@@ -64,19 +60,20 @@ void setPlayStartValues(Game& game) {
     play.steerRate = 0;
     play.moveCount = 0;
     play.trainsInPlay = 1;
-    game.movers[1].launched = true;
+    movers[1].launched = true;
     play.currentMover = 1;
 }
 
 void endGame(Game& game) {
     Console& console = game.console;
-    refreshScore(game);
-    if (!game.play.indicatorHidden) showKeyLine(game, KeyLine::crash);
+    PlayState& play = game.play;
+    refreshScore(console, game.settings, play, game.roster, game.layout.routeFactor);
+    if (!play.indicatorHidden) showKeyLine(game, KeyLine::crash);
     console.waitKey(1);
-    game.play.playStartTime = console.monotonicSeconds();
+    play.playStartTime = console.monotonicSeconds();
     game.normalColours();
     console.printAt(24, 40, std::string(30, ' '));
-    resetGame(game);
+    resetGame(console, play, game.movers, game.roster);
 }
 
 }  // namespace zimbrook

@@ -18,18 +18,18 @@
 namespace zimbrook {
 namespace {
 
-void drawPlayScreen(Game& game) {
-    game.normalColours();
-    drawLayout(game);
-    if (!game.play.indicatorHidden) showKeyLine(game, KeyLine::play);
-}
-
 // Knocked off and not yet relaunched.
 bool isOffTheLayout(const Movers& movers, int mover) {
     return mover < ballMover && movers[mover].knockedOff && !movers[mover].launched;
 }
 
 }  // namespace
+
+void drawPlayScreen(LayoutContext& screen, const PlayState& play) {
+    screen.normalColours();
+    drawLayout(screen);
+    if (!play.indicatorHidden) showKeyLine(screen, KeyLine::play);
+}
 
 void startPlay(Game& game) {
     for (bool notFound = false;; notFound = true) {
@@ -40,26 +40,27 @@ void startPlay(Game& game) {
     openLayoutFile(game);
     loadLayoutRows(game);
     game.layout.layoutChanged = false;
-    resetGame(game);
+    resetGame(game.console, game.play, game.movers, game.roster);
     loadSwitchFiles(game);
-    setPlayStartValues(game);
+    setPlayStartValues(game.console, game.play, game.movers);
     lineUpCars(game, game.play.currentMover);
     playLoop(game);
 }
 
 StepEnd playStep(Game& game) {
     PlayState& play = game.play;
-    chooseNextMover(game);
+    chooseNextMover(play, game.movers);
     const Verdict ahead = lookAhead(game);
     // The pending mark goes first, then the indicator, exactly as the step always drew them.
     clearMark(game, play.currentMover);
-    if (play.currentMover == play.selectedTrain && !play.indicatorHidden) showIndicator(game);
+    if (play.currentMover == play.selectedTrain && !play.indicatorHidden)
+        showIndicator(game.console, game.settings, play);
     const Collision end = stepTrain(game, ahead);
     const bool crashed = end == Collision::crash;
     if (crashed) endGame(game);
     if (++play.scoreTick > 20) {
         play.scoreTick = 0;
-        refreshScore(game);
+        refreshScore(game.console, game.settings, play, game.roster, game.layout.routeFactor);
     }
     if (crashed) {
         play.relaunchPending = false;  // a relaunch still due belonged to the game that ended
@@ -76,7 +77,7 @@ StepEnd playStep(Game& game) {
 
 void playLoop(Game& game) {
     for (;;) {
-        drawPlayScreen(game);
+        drawPlayScreen(game, game.play);
         for (;;) {
             const StepEnd end = playStep(game);
             if (end == StepEnd::crashed) break;  // the game was reset: a fresh play screen
@@ -86,9 +87,7 @@ void playLoop(Game& game) {
     }
 }
 
-void chooseNextMover(Game& game) {
-    PlayState& play = game.play;
-    Movers& movers = game.movers;
+void chooseNextMover(PlayState& play, Movers& movers) {
     if (play.currentMover < 1 || play.currentMover > ballMover) play.currentMover = 1;
     TrainState& current = movers[play.currentMover];
     // A knocked-off train stands at (1, 0) until relaunched: its turn is over at once, or its

@@ -3,6 +3,9 @@
 
 namespace zimbrook {
 struct Game;
+struct LayoutContext;
+struct Movers;
+struct PlayState;
 
 // Menu choice P: chooser, existence check, route factor, layout and switch files, reset,
 // then playLoop.
@@ -16,7 +19,9 @@ enum class StepEnd { ran, knockedOff, crashed };
 // crashed a new game is ready on a screen still to be drawn.
 StepEnd playStep(Game& game);
 // Picks play.currentMover for the next step.
-void chooseNextMover(Game& game);
+void chooseNextMover(PlayState& play, Movers& movers);
+// The layout in the normal colours and, unless D hid it, the key line.
+void drawPlayScreen(LayoutContext& screen, const PlayState& play);
 // Reads and applies the waiting keys; false when the play run is to end.
 bool pollPlayKeys(Game& game);
 

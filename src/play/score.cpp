@@ -3,26 +3,27 @@
 
 #include <string>
 
-#include "game.h"
+#include "colours/screen_colours.h"
+#include "engine/play_state.h"
+#include "engine/train_state.h"
 #include "platform/number_format.h"
+#include "roster/roster.h"
 
 namespace zimbrook {
 
-void computeLengthFactor(Game& game) {
-    const PlayState& play = game.play;
+void computeLengthFactor(PlayState& play, const Roster& roster) {
     int total = 0;
-    for (int t = 1; t <= play.trainsInPlay && t <= 3; ++t) total += game.roster.carCount(t);
+    for (int t = 1; t <= play.trainsInPlay && t <= 3; ++t) total += roster.carCount(t);
     if (play.parkedTrain > 0 && play.parkedTrain <= ballMover)
-        total -= game.roster.carCount(play.parkedTrain);
+        total -= roster.carCount(play.parkedTrain);
     const long long factor = roundHalfEven(total / 8.0);
-    game.play.lengthFactor = factor < 1 ? 1 : factor > 2 ? 2 : static_cast<int>(factor);
+    play.lengthFactor = factor < 1 ? 1 : factor > 2 ? 2 : static_cast<int>(factor);
 }
 
-void computeScore(Game& game) {
-    PlayState& play = game.play;
+void computeScore(PlayState& play, float routeFactor, double now) {
     // Elapsed play time comes from the monotonic clock: a game running past midnight keeps
     // its time term instead of turning it negative.
-    const double elapsed = game.console.monotonicSeconds() - play.playStartTime;
+    const double elapsed = now - play.playStartTime;
     const double moves = play.moveCount;
     const double secondsPerMove = moves > 1000 ? elapsed / moves : 0.0;
     double steerRate = 0.01;
@@ -38,22 +39,22 @@ void computeScore(Game& game) {
         trainFactor = play.trainsInPlay >= 3 ? 1.3 : play.trainsInPlay == 2 ? 1.0 : 0.0;
         play.trainFactor = static_cast<float>(trainFactor);
     }
-    const double raw =
-        1000000.0 * trainFactor * steerRate * secondsPerMove * game.layout.routeFactor +
-        double(play.score) * 0.1 * (play.randomSteering ? 1 : 0) + play.bonusPoints;
+    const double raw = 1000000.0 * trainFactor * steerRate * secondsPerMove * routeFactor +
+                       double(play.score) * 0.1 * (play.randomSteering ? 1 : 0) + play.bonusPoints;
     play.score = static_cast<float>(raw);
     play.score = static_cast<float>(play.lengthFactor * double(play.score));
 }
 
-void refreshScore(Game& game) {
-    computeLengthFactor(game);
-    computeScore(game);
-    if (game.play.playStartTime <= 0) return;
-    game.console.locate(24, 40);
-    game.highlightColours();
+void refreshScore(Console& console, const Settings& settings, PlayState& play, const Roster& roster,
+                  float routeFactor) {
+    computeLengthFactor(play, roster);
+    computeScore(play, routeFactor, console.monotonicSeconds());
+    if (play.playStartTime <= 0) return;
+    console.locate(24, 40);
+    highlightColours(console, settings);
     // A score too wide for its six columns is shown whole, led by "%".
-    game.console.print(" SCORE =" + formatUsing("######", game.play.score));
-    game.normalColours();
+    console.print(" SCORE =" + formatUsing("######", play.score));
+    normalColours(console, settings);
 }
 
 }  // namespace zimbrook

@@ -2,11 +2,18 @@
 #pragma once
 
 namespace zimbrook {
-struct Game;
+class Console;
+struct PlayState;
+struct Roster;
+struct Settings;
 
-void computeLengthFactor(Game& game);
-void computeScore(Game& game);
+// The cars of the trains in play less the parked train's, in eights, held to 1..2.
+void computeLengthFactor(PlayState& play, const Roster& roster);
+// The score from the running totals at monotonic time now; a parked train with two trains or
+// fewer leaves it as it was.
+void computeScore(PlayState& play, float routeFactor, double now);
 // computeLengthFactor, computeScore, and the score line at row 24, column 40.
-void refreshScore(Game& game);
+void refreshScore(Console& console, const Settings& settings, PlayState& play, const Roster& roster,
+                  float routeFactor);
 
 }  // namespace zimbrook

@@ -38,7 +38,7 @@ void report(ScreenContext& screen, int number) {
 
 // The movers and play values as a new game has them, with the selected train lined up.
 void resetAfterError(Game& game) {
-    resetGame(game);
+    resetGame(game.console, game.play, game.movers, game.roster);
     lineUpCars(game, game.play.currentMover);
 }
 

@@ -70,7 +70,10 @@ Choice dispatch(Game& game, char choice) {
             if (askMonitorType(game)) colourMenu(game);
             return Choice::redraw;
         case 'S':
-            layoutEditor(game, [&game] { refreshScore(game); });
+            layoutEditor(game, [&game] {
+                refreshScore(game.console, game.settings, game.play, game.roster,
+                             game.layout.routeFactor);
+            });
             game.layout.layoutChanged = false;
             return Choice::redraw;
         case 'E':

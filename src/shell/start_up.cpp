@@ -66,7 +66,7 @@ void runStartUpSteps(Game& game) {
 
     loadColourFile(game.files, game.settings);
     showPleaseWait(game.console);
-    setInitialValues(game);
+    setInitialValues(game.play, game.movers, game.roster);
     game.files.closeFile(configFileNo);
 
     loadDefaultTrains(game);

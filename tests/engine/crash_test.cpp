@@ -38,8 +38,8 @@ struct CrashRig {
         testing::setPlayColours(game);
         game.settings.monitorType = monitorType;
         testing::setConsist(game, 1, "abc");
-        resetGame(game);
-        setPlayStartValues(game);
+        resetGame(game.console, game.play, game.movers, game.roster);
+        setPlayStartValues(game.console, game.play, game.movers);
         crashExplosion(game, row, col);
         endGame(game);
     }

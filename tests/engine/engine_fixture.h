@@ -29,7 +29,7 @@ struct EngineGame : TestGame {
         setCars(1, "abc");
         setCars(2, "def");
         setCars(3, "ghi");
-        resetGame(game);
+        resetGame(game.console, game.play, game.movers, game.roster);
         game.play.moveDelay = 0;
         game.play.indicatorHidden = true;
     }

@@ -30,7 +30,7 @@ void storm(unsigned seed, int steps) {
             game.layout.switchTable[b][n] = static_cast<int>(rng() % 23) - 11;
     const char* consists[] = {"", "a", "abc", "abcdefg"};
     for (int t = 1; t <= 3; ++t) g.setCars(t, consists[rng() % 4]);
-    resetGame(game);
+    resetGame(game.console, game.play, game.movers, game.roster);
     game.play.moveDelay = 0;
     game.play.indicatorHidden = rng() % 2 == 1;
     game.play.randomSteering = true;

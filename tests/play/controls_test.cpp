@@ -247,11 +247,11 @@ TEST(ModeKeys, RandomSteeringNeedsAnotherTrainRunning) {
 
 TEST(ModeKeys, IndicatorShowsTrainAndModeAndDHidesIt) {
     PlayGame t;
-    showIndicator(t.game);
+    showIndicator(t.game.console, t.game.settings, t.game.play);
     EXPECT_EQ(t.row(24, 1, 6), " A    ");
     t.play().randomSteering = true;
     t.play().selectedLetter = "B";
-    showIndicator(t.game);
+    showIndicator(t.game.console, t.game.settings, t.game.play);
     EXPECT_EQ(t.row(24, 1, 6), " B  L ");
     EXPECT_EQ(rowColours(t.console.screen(), 24, 1, 1), rowColours(t.console.screen(), 24, 6, 6));
     EXPECT_EQ(t.console.cellAt(24, 5).fg, 1);

@@ -68,7 +68,7 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
     g.setCars(1, "1234567");
     g.setCars(2, "");
     playHard(g);
-    resetGame(g.game);
+    resetGame(g.game.console, g.game.play, g.game.movers, g.game.roster);
     const PlayState& p = g.game.play;
 
     EXPECT_EQ(p.parkedTrain, 0);
@@ -132,7 +132,7 @@ TEST(SetInitialValues, AloneItKeepsTheCarColumnsAndTakesTheCurrentCarCounts) {
     EngineGame g;
     g.game.movers.slot(3) = {9, 12, 5};
     g.setCars(3, "12");
-    setInitialValues(g.game);
+    setInitialValues(g.game.play, g.game.movers, g.game.roster);
     EXPECT_EQ(g.game.movers.slot(3), (CarCell{1, 12, 5}));
     EXPECT_EQ(g.mover(3).headCol, 3);
     EXPECT_EQ(g.mover(ballMover).headCol, 1);
@@ -143,7 +143,7 @@ TEST(SetPlayStartValues, TakesTheMonotonicClockAndTheStartPace) {
     playHard(g);
     g.clock.now = 86399.0;  // just before midnight: the time of day is not what is kept
     g.clock.monotonic = 5000.0;
-    setPlayStartValues(g.game);
+    setPlayStartValues(g.game.console, g.game.play, g.game.movers);
     const PlayState& p = g.game.play;
     EXPECT_EQ(p.playStartTime, 5000.0);
     EXPECT_FLOAT_EQ(p.moveDelay, 0.2f);

@@ -51,8 +51,8 @@ struct PlayGame : TestGame {
         setConsist(game, 2, b);
         setConsist(game, 3, c);
         if (!picture.empty()) setLayoutPicture(game.layout, picture);
-        resetGame(game);
-        setPlayStartValues(game);
+        resetGame(game.console, game.play, game.movers, game.roster);
+        setPlayStartValues(game.console, game.play, game.movers);
         lineUpCars(game, 1);
     }
     TrainState& mover(int i) { return game.movers[i]; }

@@ -62,7 +62,7 @@ TEST(Rotation, OrdersOfPlay) {
         t.play().currentMover = c.start;
         std::vector<int> order;
         for (std::size_t n = 0; n < c.expected.size(); ++n) {
-            chooseNextMover(t.game);
+            chooseNextMover(t.game.play, t.game.movers);
             order.push_back(t.play().currentMover);
         }
         EXPECT_EQ(order, c.expected) << c.name;
@@ -316,7 +316,8 @@ TEST(Pace, EveryStepTakesAtLeastAFrameAndIsShown) {
         const long presents = t.display.presents - presentsBefore;
         EXPECT_GE(presents, static_cast<long>(steps)) << c.moveDelay;
         EXPECT_LE(presents, (t.clock.monotonic - start) / frameSeconds + 1.001) << c.moveDelay;
-        refreshScore(t.game);
+        refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
+                     t.game.layout.routeFactor);
         EXPECT_NEAR(t.play().secondsPerMove, c.secondsPerStep, 1e-4) << c.moveDelay;
     }
 }

@@ -37,7 +37,7 @@ TEST(LengthFactor, CountsCarsOfTrainsInPlayLessTheParkedOne) {
         PlayGame t({}, c.a, c.b, c.c);
         t.play().trainsInPlay = c.trainsInPlay;
         t.play().parkedTrain = c.parkedTrain;
-        computeLengthFactor(t.game);
+        computeLengthFactor(t.game.play, t.game.roster);
         EXPECT_EQ(t.play().lengthFactor, c.expected)
             << c.a << "/" << c.b << "/" << c.c << " in play " << c.trainsInPlay << " parked "
             << c.parkedTrain;
@@ -49,7 +49,8 @@ TEST(Score, TwoThrowsWithOneTrainShowMinusForty) {
     t.play().bonusPoints = -40;
     t.play().moveCount = 300;
     t.play().steerCount = 40;
-    refreshScore(t.game);
+    refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
+                 t.game.layout.routeFactor);
     EXPECT_FLOAT_EQ(t.play().score, -40);
     EXPECT_EQ(t.row(24, 40, 53), " SCORE =   -40");
     EXPECT_EQ(t.console.cellAt(24, 45).fg, 1) << "highlight colours";
@@ -87,7 +88,8 @@ TEST(Score, FormulaCases) {
         t.play().steerCount = c.steerCount;
         t.play().bonusPoints = c.bonus;
         t.clock.monotonic += c.elapsed;
-        refreshScore(t.game);
+        refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
+                     t.game.layout.routeFactor);
         EXPECT_NEAR(t.play().score, c.expected, 0.01) << c.name;
     }
 }
@@ -100,7 +102,8 @@ TEST(Score, LengthFactorDoublesTheWholeScore) {
     t.play().steerCount = 100;
     t.play().bonusPoints = 50;
     t.clock.monotonic += 400;
-    refreshScore(t.game);
+    refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
+                 t.game.layout.routeFactor);
     EXPECT_NEAR(t.play().score, 2 * (6500 + 50), 0.01);
 }
 
@@ -114,7 +117,8 @@ TEST(Score, PassingMidnightKeepsTheTimeTerm) {
     t.play().playStartTime = t.clock.monotonic;
     t.clock.now = 10;  // the wall clock wrapped at midnight
     t.clock.monotonic += 400;
-    refreshScore(t.game);
+    refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
+                 t.game.layout.routeFactor);
     EXPECT_NEAR(t.play().score, 5000, 0.01);
 }
 
@@ -124,7 +128,8 @@ TEST(Score, ParkedTrainWithTwoTrainsFreezesTheScoreButItIsStillShown) {
     t.play().score = 321;
     t.play().parkedTrain = 1;
     t.play().bonusPoints = 999;
-    refreshScore(t.game);
+    refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
+                 t.game.layout.routeFactor);
     EXPECT_FLOAT_EQ(t.play().score, 321);
     EXPECT_EQ(t.row(24, 40, 53), " SCORE =   321");
 }
@@ -136,10 +141,12 @@ TEST(Score, ParkedTrainWithThreeTrainsKeepsTheLastTrainFactor) {
     t.play().moveCount = 2000;
     t.play().steerCount = 100;
     t.clock.monotonic += 400;
-    refreshScore(t.game);  // trainFactor 1
+    refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
+                 t.game.layout.routeFactor);  // trainFactor 1
     t.play().trainsInPlay = 3;
     t.play().parkedTrain = 3;
-    refreshScore(t.game);
+    refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
+                 t.game.layout.routeFactor);
     EXPECT_FLOAT_EQ(t.play().trainFactor, 1.0f);
     EXPECT_NEAR(t.play().score, 5000, 0.01);
 }
@@ -149,13 +156,17 @@ TEST(Score, LModeAddsATenthOfThePreviousScore) {
     t.play().score = 1000;
     t.play().bonusPoints = 20;
     t.play().randomSteering = true;
-    refreshScore(t.game);
+    refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
+                 t.game.layout.routeFactor);
     EXPECT_FLOAT_EQ(t.play().score, 120);
-    refreshScore(t.game);
+    refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
+                 t.game.layout.routeFactor);
     EXPECT_FLOAT_EQ(t.play().score, 32);
     t.play().randomSteering = false;
-    refreshScore(t.game);
-    refreshScore(t.game);
+    refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
+                 t.game.layout.routeFactor);
+    refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
+                 t.game.layout.routeFactor);
     EXPECT_FLOAT_EQ(t.play().score, 20) << "without L mode a refresh does not build on the last";
 }
 
@@ -163,14 +174,17 @@ TEST(ScoreLine, NothingBeforeTheFirstPlayAndWideScoresShownWhole) {
     PlayGame t;
     t.play().playStartTime = 0;
     t.play().bonusPoints = 5;
-    refreshScore(t.game);
+    refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
+                 t.game.layout.routeFactor);
     EXPECT_EQ(t.row(24, 40, 80), std::string(41, ' '));
 
     t.play().playStartTime = t.clock.monotonic;
     t.play().bonusPoints = 30000;
     t.play().score = 0;
     t.play().randomSteering = true;
-    for (int i = 0; i < 60; ++i) refreshScore(t.game);  // settles toward 33333
+    for (int i = 0; i < 60; ++i)
+        refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
+                     t.game.layout.routeFactor);  // settles toward 33333
     EXPECT_EQ(t.row(24, 40, 53), " SCORE = 33333");
 
     t.play().randomSteering = false;
@@ -181,7 +195,8 @@ TEST(ScoreLine, NothingBeforeTheFirstPlayAndWideScoresShownWhole) {
     t.clock.monotonic += 5000;
     t.play().playStartTime = t.clock.monotonic - 2000;
     t.play().bonusPoints = 0;
-    refreshScore(t.game);  // 1e6 x 1.3 x 1 x 1 x 1 = 1300000
+    refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
+                 t.game.layout.routeFactor);  // 1e6 x 1.3 x 1 x 1 x 1 = 1300000
     EXPECT_EQ(t.row(24, 40, 55), " SCORE =%1300000");
 }
 

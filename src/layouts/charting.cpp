@@ -36,10 +36,9 @@ int screenSwitchCount(const LayoutContext& game) {
     return count;
 }
 
-void openGridFile(LayoutContext& game) {
-    const std::string name = game.layout.layoutName + ".SW1";
-    game.files.openFile(name, FileMode::random, gridFileNo, gridRecordLength);
-    game.files.setFields(gridFileNo, std::vector<int>(layoutColCount, 2));
+// The grid file's records: 79 two-byte switch numbers, one for each column.
+void setGridFields(Files& files) {
+    files.setFields(gridFileNo, std::vector<int>(layoutColCount, 2));
 }
 
 // The 201st switch would have no table entry; the drawing stays on screen to be mended.
@@ -51,8 +50,9 @@ void refuseTooManySwitches(LayoutContext& game) {
     game.editor.promptPending = true;
 }
 
-// A number read from a file as a 16-bit integer, rounded; anything wider is an overflow.
-int toInt16(float value) {
+// A number read from a file as a 16-bit integer, rounded half to even; anything wider, or not
+// a number, is an overflow.
+int roundedInt16OrOverflow(float value) {
     if (!std::isfinite(value)) throw GameError(err::overflow);
     const long long rounded = roundHalfEven(value);
     if (rounded < std::numeric_limits<std::int16_t>::min() ||
@@ -82,8 +82,10 @@ bool chartSwitches(LayoutContext& game) {
     }
     Layout& layout = game.layout;
     EditorState& editor = game.editor;
-    openGridFile(game);
-    game.files.openFile(layout.layoutName + ".SW2", FileMode::output, exitFileNo);
+    ScopedFile gridFile(game.files, layout.layoutName + ".SW1", FileMode::random, gridFileNo,
+                        gridRecordLength);
+    setGridFields(game.files);
+    ScopedFile exitFile(game.files, layout.layoutName + ".SW2", FileMode::output, exitFileNo);
 
     editor.nextSwitchNumber = 1;
     editor.openCellCount = 0;
@@ -116,14 +118,13 @@ bool chartSwitches(LayoutContext& game) {
             23, 20,
             "CHARTING SWITCHES " + printedNumber(float(editor.chartPercent)) + "% REMAINING ");
     }
-    game.files.closeFile(gridFileNo);
+    gridFile.close();
 
     layout.routeFactor =
         float(editor.trackCellCount) / float(editor.openCellCount + editor.trackCellCount);
-    game.files.closeFile(exitFileNo);
-    game.files.openFile(layout.layoutName + ".RT", FileMode::output, routeFileNo);
+    exitFile.close();
+    ScopedFile routeFile(game.files, layout.layoutName + ".RT", FileMode::output, routeFileNo);
     game.files.writeFileLine(routeFileNo, layout.routeFactor);
-    game.files.closeFile(routeFileNo);
     return true;
 }
 
@@ -138,54 +139,39 @@ void recordSwitchExits(LayoutContext& game, int n, std::uint8_t code) {
 
 void loadSwitchFiles(LayoutContext& game) {
     Layout& layout = game.layout;
-    openGridFile(game);
     // A corrupt grid file is refused whole, before any of it reaches switchGrid.
     SwitchGrid grid;
     bool corrupt = false;
-    for (int r = 1; r <= layoutRowCount; ++r) {
-        game.files.getRecord(gridFileNo, r);
-        for (int c = 1; c <= layoutColCount; ++c) {
-            const int n = unpackInt(game.files.field(gridFileNo, c - 1));
-            if (n < 0 || n > maxSwitches) corrupt = true;
-            grid[c][r] = n;
+    {
+        const ScopedFile gridFile(game.files, layout.layoutName + ".SW1", FileMode::random,
+                                  gridFileNo, gridRecordLength);
+        setGridFields(game.files);
+        for (int r = 1; r <= layoutRowCount; ++r) {
+            game.files.getRecord(gridFileNo, r);
+            for (int c = 1; c <= layoutColCount; ++c) {
+                const int n = unpackInt(game.files.field(gridFileNo, c - 1));
+                if (n < 0 || n > maxSwitches) corrupt = true;
+                grid[c][r] = n;
+            }
         }
     }
-    game.files.closeFile(gridFileNo);
     if (corrupt) throw GameError(err::subscriptOutOfRange);
     layout.switchGrid = grid;
 
-    game.files.openFile(layout.layoutName + ".SW2", FileMode::input, exitFileNo);
+    const ScopedFile exitFile(game.files, layout.layoutName + ".SW2", FileMode::input, exitFileNo);
     for (int n = 1; n <= maxSwitches; ++n) {
         for (int branch = 1; branch <= 2; ++branch) {
             const std::optional<std::string> item = nextItem(game, exitFileNo);
-            if (!item) {
-                game.files.closeFile(exitFileNo);
-                return;
-            }
-            int value = 0;
-            try {
-                value = toInt16(numberValue(*item));
-            } catch (...) {
-                game.files.closeFile(exitFileNo);
-                throw;
-            }
-            layout.switchTable[branch][n] = value;
+            if (!item) return;
+            layout.switchTable[branch][n] = roundedInt16OrOverflow(numberValue(*item));
         }
     }
-    game.files.closeFile(exitFileNo);
 }
 
 void readRouteFactor(LayoutContext& game) {
-    game.files.openFile(game.layout.layoutName + ".RT", FileMode::input, routeFileNo);
-    std::string line;
-    try {
-        line = game.files.readFileLine(routeFileNo);
-    } catch (...) {
-        game.files.closeFile(routeFileNo);
-        throw;
-    }
-    game.files.closeFile(routeFileNo);
-    game.layout.routeFactor = numberValue(line);
+    const ScopedFile routeFile(game.files, game.layout.layoutName + ".RT", FileMode::input,
+                               routeFileNo);
+    game.layout.routeFactor = numberValue(game.files.readFileLine(routeFileNo));
 }
 
 }  // namespace zimbrook

@@ -119,12 +119,11 @@ std::optional<std::string> chooseTrackFile(LayoutContext& game, bool lastNotFoun
 
 bool layoutExists(LayoutContext& game) {
     try {
-        game.files.closeFile(1);
-        game.files.openFile(game.layout.layoutName + ".TRK", FileMode::input, 1);
-        game.files.closeFile(1);
+        game.files.closeFile(layoutFileNo);
+        const ScopedFile file(game.files, game.layout.layoutName + ".TRK", FileMode::input,
+                              layoutFileNo);
         return true;
     } catch (const GameError&) {
-        game.files.closeFile(1);
         return false;
     }
 }

@@ -41,24 +41,26 @@ std::string fileName(std::string_view layoutName, const Part& part) {
 
 std::string readPart(Files& files, const std::string& name, const Part& part) {
     std::string bytes;
-    if (part.kind == Kind::records) {
-        files.openFile(name, FileMode::random, setFileNo, part.recordLength);
+    const bool records = part.kind == Kind::records;
+    const ScopedFile file(files, name, records ? FileMode::random : FileMode::input, setFileNo,
+                          records ? part.recordLength : 128);
+    if (records) {
         for (int r = 1; r <= layoutRowCount; ++r) {
             files.getRecord(setFileNo, r);
             bytes += files.recordBuffer(setFileNo);
         }
     } else {
-        files.openFile(name, FileMode::input, setFileNo);
         while (!files.atEnd(setFileNo)) bytes += files.readFileLine(setFileNo) + "\r\n";
     }
-    files.closeFile(setFileNo);
     return bytes;
 }
 
 void writePart(Files& files, const std::string& name, const Part& part, std::string_view bytes) {
-    if (part.kind == Kind::records) {
+    const bool records = part.kind == Kind::records;
+    const ScopedFile file(files, name, records ? FileMode::random : FileMode::output, setFileNo,
+                          records ? part.recordLength : 128);
+    if (records) {
         const auto length = static_cast<std::size_t>(part.recordLength);
-        files.openFile(name, FileMode::random, setFileNo, part.recordLength);
         files.setFields(setFileNo, {part.recordLength});
         for (int r = 1; r <= layoutRowCount; ++r) {
             files.setField(setFileNo, 0,
@@ -66,7 +68,6 @@ void writePart(Files& files, const std::string& name, const Part& part, std::str
             files.putRecord(setFileNo, r);
         }
     } else {
-        files.openFile(name, FileMode::output, setFileNo);
         std::size_t start = 0;
         while (start < bytes.size()) {
             std::size_t end = bytes.find('\n', start);
@@ -77,7 +78,6 @@ void writePart(Files& files, const std::string& name, const Part& part, std::str
             start = end + 1;
         }
     }
-    files.closeFile(setFileNo);
 }
 
 // Reads "text\r\n" at pos (LF alone also ends it).

@@ -150,6 +150,10 @@ void Files::closeAll() {
     if (first) throw *first;
 }
 
+void Files::abandonFile(int fileNo) {
+    if (isOpen(fileNo)) files_[fileNo].reset();
+}
+
 void Files::abandonAll() {
     for (auto& slot : files_) slot.reset();
     abandonSaveSet();

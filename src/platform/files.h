@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -51,6 +52,8 @@ class Files {
     // Closing a number that is not open is harmless; closing commits what was written.
     void closeFile(int fileNo);
     void closeAll();
+    // Drops one file without committing what was written to it; its number is free again.
+    void abandonFile(int fileNo);
     // Drops every open file without committing what was written to it: after a failure the
     // files keep their old contents whole, and every file number is free again.
     void abandonAll();
@@ -147,6 +150,42 @@ class SaveSet {
 
   private:
     Files& files_;
+};
+
+// A numbered file open for the guard's lifetime. Leaving the scope normally closes it, which
+// commits what was written; an error leaving it drops the file unwritten instead, so a
+// failure never commits half a file and never leaves its number taken.
+class ScopedFile {
+  public:
+    ScopedFile(Files& files, std::string_view name, FileMode mode, int fileNo,
+               int recordLength = 128)
+        : files_(files), fileNo_(fileNo) {
+        files_.openFile(name, mode, fileNo, recordLength);
+    }
+    // A close that fails on a normal way out raises its error, as close() would.
+    ~ScopedFile() noexcept(false) {
+        if (!open_) return;
+        open_ = false;
+        if (std::uncaught_exceptions() > exceptionsAtOpen_)
+            files_.abandonFile(fileNo_);
+        else
+            files_.closeFile(fileNo_);
+    }
+    ScopedFile(const ScopedFile&) = delete;
+    ScopedFile& operator=(const ScopedFile&) = delete;
+
+    int number() const { return fileNo_; }
+    // Closes the file now, where the order of closes matters.
+    void close() {
+        open_ = false;
+        files_.closeFile(fileNo_);
+    }
+
+  private:
+    Files& files_;
+    int fileNo_;
+    int exceptionsAtOpen_ = std::uncaught_exceptions();
+    bool open_ = true;
 };
 
 }  // namespace zimbrook

@@ -46,16 +46,9 @@ void storeCars(Roster& roster, int t, std::string_view line) {
 void loadDefaultTrains(RosterContext& game) {
     for (int t = 1; t <= 3; ++t) {
         const auto& train = defaultTrains[static_cast<std::size_t>(t)];
-        game.files.openFile(train.file, FileMode::input, startUpFile);
-        try {
-            const std::string line = game.files.readFileLine(startUpFile);
-            storeCars(game.roster, t, line);
-            game.roster.trainName[static_cast<std::size_t>(t)] = std::string(train.name);
-        } catch (const GameError&) {
-            game.files.closeFile(startUpFile);
-            throw;
-        }
-        game.files.closeFile(startUpFile);
+        const ScopedFile file(game.files, train.file, FileMode::input, startUpFile);
+        storeCars(game.roster, t, game.files.readFileLine(startUpFile));
+        game.roster.trainName[static_cast<std::size_t>(t)] = std::string(train.name);
     }
 }
 
@@ -70,11 +63,9 @@ FileStatus readTrainFile(RosterContext& game, std::string& name, int slot) {
     if (!isPlainDosName(fileName)) return FileStatus::notFound;
     try {
         game.files.closeFile(lookupFile);
-        game.files.openFile(fileName, FileMode::input, lookupFile);
+        const ScopedFile file(game.files, fileName, FileMode::input, lookupFile);
         game.carEditor.carFileLine = game.files.readFileLine(lookupFile);
-        game.files.closeFile(lookupFile);
     } catch (const GameError&) {
-        game.files.closeFile(lookupFile);
         return FileStatus::notFound;
     }
     if (slot < 1 || slot > 3) return FileStatus::found;
@@ -96,9 +87,8 @@ void rebuildConsists(Roster& roster) {
 }
 
 void writeTrainFile(RosterContext& game, const std::string& name, const std::string& cars) {
-    game.files.openFile(name + ".CAR", FileMode::output, writeFile);
+    const ScopedFile file(game.files, name + ".CAR", FileMode::output, writeFile);
     game.files.writeFileLine(writeFile, cars);
-    game.files.closeFile(writeFile);
 }
 
 }  // namespace zimbrook

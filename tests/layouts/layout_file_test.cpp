@@ -243,7 +243,9 @@ TEST(ChooserNames, TheSharedNameTable) {
         }
         EXPECT_EQ(returned, c.chooser != Typed::refused);
         EXPECT_EQ(chosen.has_value(), c.chooser == Typed::taken);
-        if (chosen) EXPECT_EQ(*chosen, asTyped(c.name));
+        if (chosen) {
+            EXPECT_EQ(*chosen, asTyped(c.name));
+        }
         const std::string message = c.chooserMessage;
         EXPECT_EQ(g.row(17, 10, 9 + static_cast<int>(message.size()) + 1), message + " ");
     }

@@ -309,6 +309,45 @@ TEST(TextFiles, OutputReplacesTheFileOnlyAtClose) {
     EXPECT_EQ(entries(dir), std::vector<std::string>{"KORVA.RT"});
 }
 
+// A guarded file commits when its scope ends normally, and is dropped unwritten when an
+// error leaves the scope; either way its number is free again.
+TEST(ScopedFiles, CommitOnTheWayOutDropOnAnError) {
+    struct Case {
+        const char* name;
+        FileMode mode;
+        bool fails;
+        const char* after;  // the file's bytes afterwards
+    };
+    const Case cases[] = {
+        {"text written", FileMode::output, false, "NEW\r\n"},
+        {"text failing", FileMode::output, true, "OLD\r\n"},
+        {"record written", FileMode::random, false, "NEW\r\n"},
+        {"record failing", FileMode::random, true, "OLD\r\n"},
+        {"read failing", FileMode::input, true, "OLD\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("KORVA.RT", "OLD\r\n");
+        Files files(dir.path());
+        const int error = errorOf([&] {
+            const ScopedFile file(files, "KORVA.RT", c.mode, 3, 4);
+            EXPECT_TRUE(files.isOpen(3));
+            if (c.mode == FileMode::output) files.writeFileLine(3, "NEW");
+            if (c.mode == FileMode::random) {
+                files.setFields(3, {4});
+                files.setField(3, 0, "NEW\r");
+                files.putRecord(3, 1);
+            }
+            if (c.fails) throw GameError(err::deviceIoError);
+        });
+        EXPECT_EQ(error, c.fails ? err::deviceIoError : 0);
+        EXPECT_FALSE(files.isOpen(3));
+        EXPECT_EQ(dir.read("KORVA.RT"), c.after);
+        EXPECT_EQ(entries(dir), std::vector<std::string>{"KORVA.RT"});
+    }
+}
+
 TEST(TextFiles, OutputKeepsThePermissionsOfTheFileItReplaces) {
     TempDir dir;
     dir.write("A.TXT", "x");

@@ -97,8 +97,9 @@ TEST(TrainEditScreen, TheSharedNameTable) {
         EXPECT_EQ(t.run(trainEditScreen, c.name + "\r"), c.trainName == Typed::quits);
         EXPECT_EQ(t.row(16, 35, 50),
                   c.trainName == Typed::refused ? " NOT ACCEPTABLE " : std::string(16, ' '));
-        if (c.trainName == Typed::taken)
+        if (c.trainName == Typed::taken) {
             EXPECT_EQ(t.row(15, 5, 38), "You May Create A New Train Called ");
+        }
         EXPECT_EQ(t.files.matchingNames("*.*").size(), 1u) << "nothing written before the cars";
     }
 }

@@ -148,12 +148,12 @@ void BM_EngineStepsKorva(benchmark::State& state) {
     g.game.play.moveDelay = 0;
     g.game.play.randomSteering = true;
     g.show();
-    zimbrook::lineUpCars(g.game, 1);
-    zimbrook::placeTrain(g.game, 1);
+    zimbrook::lineUpCars(g.game.movers, g.game.roster, 1);
+    zimbrook::placeTrain(g.game, g.game.movers, g.game.roster, 1);
     const auto [ballRow, ballCol] = longestOpenRun(g.game);
     runSteps(state, g, true, ballRow, ballCol, [&g] {
-        zimbrook::lineUpCars(g.game, 1);
-        zimbrook::placeTrain(g.game, 1);
+        zimbrook::lineUpCars(g.game.movers, g.game.roster, 1);
+        zimbrook::placeTrain(g.game, g.game.movers, g.game.roster, 1);
     });
 }
 BENCHMARK(BM_EngineStepsKorva);

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/engine_context.h"
+#include "colours/settings.h"
+#include "layouts/layout.h"
+#include "platform/console.h"
 #include "platform/number_format.h"
 
 namespace zimbrook {
@@ -33,43 +35,47 @@ constexpr std::array<Diamond, 10> diamonds{{
 // One beat of the rumble, sounded for every row pair of every diamond.
 constexpr std::array<Note, 3> rumble{{{250, 0.3}, {3000, 0.2}, {100, 0.4}}};
 
-void setDiamondColours(EngineContext& game, const Diamond& d) {
-    if (game.settings.monitorType == MonitorType::monochrome)
-        game.console.setColours(0, 15);
+// The rows are worked out in whole cells; the rounding is the one numbers are shown with.
+int nearest(double x) {
+    return static_cast<int>(roundHalfEven(x));
+}
+
+void setDiamondColours(Console& console, const Settings& settings, const Diamond& d) {
+    if (settings.monitorType == MonitorType::monochrome)
+        console.setColours(0, 15);
     else
-        game.console.setColours(d.colour, game.settings.effectBackground);
+        console.setColours(d.colour, settings.effectBackground);
 }
 
 // count copies of glyph from (row, col); nothing when the run is empty or off the screen.
-void drawRun(EngineContext& game, int row, int col, int count, std::uint8_t glyph) {
+void drawRun(Console& console, int row, int col, int count, std::uint8_t glyph) {
     if (count <= 0 || row < 1 || row > layoutRowCount || col < 1 || col > 80) return;
     if (count > 81 - col) count = 81 - col;
-    game.console.printAt(row, col,
-                         std::string(static_cast<std::size_t>(count), static_cast<char>(glyph)));
+    console.printAt(row, col,
+                    std::string(static_cast<std::size_t>(count), static_cast<char>(glyph)));
 }
 
 // A row above or below the centre, clipped at the edges.
-void drawOuterRow(EngineContext& game, int row, int left, int w, std::uint8_t glyph) {
+void drawOuterRow(Console& console, int row, int left, int w, std::uint8_t glyph) {
     if (nearest(w) <= 1 || row < 1 || row > layoutRowCount) return;
     if (left > 0 && w + left <= 79)
-        drawRun(game, row, left, w, glyph);
+        drawRun(console, row, left, w, glyph);
     else if (left < 1) {
         const int count = nearest(w) - std::abs(left);
-        if (count > 1) drawRun(game, row, 1, count, glyph);
+        if (count > 1) drawRun(console, row, 1, count, glyph);
     } else
-        drawRun(game, row, left, w - nearest(w + left - 79), glyph);
+        drawRun(console, row, left, w - nearest(w + left - 79), glyph);
 }
 
-void drawDiamond(EngineContext& game, const Diamond& d, int crashRow, int crashCol) {
-    Console& console = game.console;
+void drawDiamond(Console& console, const Diamond& d, int crashRow, int crashCol) {
     int w = d.width;
     int left = nearest(crashCol - w / 2.0);
     if (left > 0 && w + left < 80)
-        drawRun(game, crashRow, left, w, d.glyph);
+        drawRun(console, crashRow, left, w, d.glyph);
     else if (left < 1)
-        drawRun(game, crashRow, 1, w - std::abs(left), d.glyph);
+        drawRun(console, crashRow, 1, w - std::abs(left), d.glyph);
     else
-        drawRun(game, crashRow, left, w - nearest(w + left - 79), d.glyph);
+        drawRun(console, crashRow, left, w - nearest(w + left - 79), d.glyph);
 
     float offset = 0;  // single precision, as the rows were always worked out
     int k = 0;
@@ -81,26 +87,21 @@ void drawDiamond(EngineContext& game, const Diamond& d, int crashRow, int crashC
         if (w - newWidth < 2) newWidth = nearest(w - 2);
         left += nearest((w - newWidth) / 2.0);
         w = newWidth;
-        drawOuterRow(game, crashRow - k, left, w, d.glyph);
-        drawOuterRow(game, crashRow + k, left, w, d.glyph);
+        drawOuterRow(console, crashRow - k, left, w, d.glyph);
+        drawOuterRow(console, crashRow + k, left, w, d.glyph);
         if (w < 0.8) w = 0;
     }
 }
 
 }  // namespace
 
-int nearest(double x) {
-    return static_cast<int>(roundHalfEven(x));
-}
-
-void crashExplosion(EngineContext& game, int crashRow, int crashCol) {
-    Console& console = game.console;
-    setDiamondColours(game, diamonds[1]);
+void crashExplosion(Console& console, const Settings& settings, int crashRow, int crashCol) {
+    setDiamondColours(console, settings, diamonds[1]);
     double pause = 0.2;
     for (int ring = 1; ring <= 9; ++ring) {
-        drawDiamond(game, diamonds[static_cast<std::size_t>(ring)], crashRow, crashCol);
+        drawDiamond(console, diamonds[static_cast<std::size_t>(ring)], crashRow, crashCol);
         if (ring == 9) break;
-        setDiamondColours(game, diamonds[static_cast<std::size_t>(ring + 1)]);
+        setDiamondColours(console, settings, diamonds[static_cast<std::size_t>(ring + 1)]);
         pause -= 0.01;
         console.pause(pause);
     }

@@ -2,11 +2,10 @@
 #pragma once
 
 namespace zimbrook {
-struct EngineContext;
+class Console;
+struct Settings;
 
 // Nine diamonds around (crashRow, crashCol); play then ends the game (endGame).
-void crashExplosion(EngineContext& game, int crashRow, int crashCol);
-// The whole number nearest to x, halves to the even one.
-int nearest(double x);
+void crashExplosion(Console& console, const Settings& settings, int crashRow, int crashCol);
 
 }  // namespace zimbrook

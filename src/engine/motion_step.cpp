@@ -8,6 +8,7 @@
 
 #include "engine/ball.h"
 #include "engine/cell_actions.h"
+#include "engine/cell_drawing.h"
 #include "engine/crash.h"
 #include "engine/crossings.h"
 #include "engine/engine_context.h"
@@ -52,37 +53,38 @@ void hideUnderBridge(TrainState& mover, Axis axis) {
     mover.lastCrossingCol = mover.nextCol;
 }
 
-// The turn-about at a reverser; false when the jump cell lies off the layout and the step ends.
-bool turnAboutAtReverser(EngineContext& game, int i, Heading newHeading) {
-    TrainState& mover = game.movers[i];
-    game.console.sound(reverserSound, ToneKind::reverser);
+// The turn-about at a reverser of a train of cars cars (the ball: no jump); false when the
+// jump cell lies off the layout and the step ends.
+bool turnAboutAtReverser(TrainState& mover, bool isBall, int cars, Heading newHeading,
+                         const Layout& layout, Console& console) {
+    console.sound(reverserSound, ToneKind::reverser);
     const Heading oldHeading = mover.heading;
     mover.heading = newHeading;
-    if (i != ballMover) {
-        const auto jump = turnAboutJump(mover, oldHeading, 1 + game.roster.carCount(i));
+    if (!isBall) {
+        const auto jump = turnAboutJump(mover, oldHeading, 1 + cars);
         const int row = jump ? jump->row : mover.nextRow;
         const int col = jump ? jump->col : mover.nextCol;
         // No wrap here: a train too long to turn within the layout keeps its cars in order.
-        if (row < 1 || row > layoutRowCount || col < 1 || col > layoutColCount) return false;
+        if (!onLayout(row, col)) return false;
         mover.nextRow = row;
         mover.nextCol = col;
         setLocoGlyph(mover, newHeading);
     }
     mover.reversing = true;
-    mover.jumpCellCode = game.layout.code(mover.nextRow, mover.nextCol);
+    mover.jumpCellCode = layout.code(mover.nextRow, mover.nextCol);
     return true;
 }
 
-void park(EngineContext& game, int i) {
-    TrainState& mover = game.movers[i];
+// Only the first train to park whistles and is recorded as the parked one.
+void park(TrainState& mover, int i, PlayState& play, Console& console) {
     mover.heading = Heading::parked;
     mover.toneFreq = 0;
     mover.toneSteps = 0;
-    if (!game.play.parkLatch) {
-        game.play.parkedTrain = i;
-        game.console.sound(parkingWhistle, ToneKind::parking);
+    if (!play.parkLatch) {
+        play.parkedTrain = i;
+        console.sound(parkingWhistle, ToneKind::parking);
     }
-    game.play.parkLatch = true;
+    play.parkLatch = true;
 }
 
 Outcome cellAction(EngineContext& game, int i) {
@@ -113,18 +115,20 @@ Outcome cellAction(EngineContext& game, int i) {
             return Outcome::goesOn;
         case TurnKind::newHeading:
             if (turn.reversing)
-                return turnAboutAtReverser(game, i, turn.heading) ? Outcome::goesOn
-                                                                  : Outcome::refused;
+                return turnAboutAtReverser(mover, i == ballMover, cars, turn.heading, game.layout,
+                                           game.console)
+                           ? Outcome::goesOn
+                           : Outcome::refused;
             mover.heading = turn.heading;
             return Outcome::goesOn;
         case TurnKind::switchExit:
-            chooseSwitchExit(game, i);
+            chooseSwitchExit(mover, game.layout, game.console);
             return Outcome::goesOn;
         case TurnKind::refused:
             // Only trains are kept off a north-south line; the ball flies on (and lands).
             return kind == K::trackNS && i == ballMover ? Outcome::goesOn : Outcome::refused;
         case TurnKind::stop:
-            park(game, i);
+            park(mover, i, game.play, game.console);
             return Outcome::goesOn;
         case TurnKind::crash:
             return Outcome::crash;
@@ -133,26 +137,26 @@ Outcome cellAction(EngineContext& game, int i) {
 }
 
 // The locomotive jumps to the cell behind the last car as if the train stood straight.
-void turnAboutOnRequest(EngineContext& game, int i) {
-    TrainState& mover = game.movers[i];
-    const auto jump = turnAboutJump(mover, mover.heading, 1 + game.roster.carCount(i));
+void turnAboutOnRequest(TrainState& mover, int cars, const Layout& layout) {
+    const auto jump = turnAboutJump(mover, mover.heading, 1 + cars);
     if (!jump) return;
     mover.nextRow = jump->row;
     mover.nextCol = jump->col;
-    wrapPosition(game, i);
+    wrapPosition(mover);
     mover.heading = jump->heading;
     setLocoGlyph(mover, jump->heading);
-    mover.jumpCellCode = jump->alongRow ? game.layout.code(mover.headRow, mover.nextCol)
-                                        : game.layout.code(mover.nextRow, mover.headCol);
+    mover.jumpCellCode = jump->alongRow ? layout.code(mover.headRow, mover.nextCol)
+                                        : layout.code(mover.nextRow, mover.headCol);
     mover.reversing = true;
 }
 
-void stepTone(EngineContext& game, TrainState& mover) {
-    if (game.play.soundOff) return;
+// With the sound off the held tone does not count down either.
+void stepTone(TrainState& mover, bool soundOff, Console& console) {
+    if (soundOff) return;
     if (mover.toneFreq > 0) {
         const double f = mover.toneFreq;
         const std::array<Note, 3> notes{{{f, 0.2}, {f + 1100, 0.1}, {f + 200, 0.1}}};
-        game.console.sound(notes, ToneKind::step);
+        console.sound(notes, ToneKind::step);
     }
     if (mover.toneSteps > 0) --mover.toneSteps;
 }
@@ -179,11 +183,11 @@ void parkedHandOver(EngineContext& game) {
         if (play.parkedTrain == 1) {
             play.currentMover = 2;
             play.selectedTrain = 2;
-            lineUpCars(game, 2);
+            lineUpCars(game.movers, game.roster, 2);
             if (play.trainsInPlay == 1) play.trainsInPlay = 2;
             game.movers[2].launched = true;
             game.movers[2].knockedOff = false;
-            placeTrain(game, 2);
+            placeTrain(game, game.movers, game.roster, 2);
         }
     }
     setSelectedLetter(play);
@@ -198,15 +202,15 @@ Collision stepTrain(EngineContext& game, Verdict ahead) {
     TrainState& mover = movers[i];
     const int cars = game.roster.carCount(i);
 
-    clearMark(game, i);
+    clearMark(game, mover);
     mover.headHidden = false;
 
     if (ahead.collision == Collision::crash) {
-        crashExplosion(game, mover.nextRow, mover.nextCol);
+        crashExplosion(game.console, game.settings, mover.nextRow, mover.nextCol);
         return Collision::crash;
     }
     if (ahead.collision == Collision::knockOff) {
-        knockOffTrain(game, ahead.hitTrain);
+        knockOffTrain(game, movers, play, game.roster, ahead.hitTrain);
         play.bonusPoints += 50;
         movers[ahead.hitTrain].launched = false;
         play.currentMover = 1;
@@ -224,12 +228,13 @@ Collision stepTrain(EngineContext& game, Verdict ahead) {
             return Collision::clear;
         case Outcome::crash:
             mover.headHidden = false;
-            crashExplosion(game, mover.nextRow, mover.nextCol);
+            crashExplosion(game.console, game.settings, mover.nextRow, mover.nextCol);
             return Collision::crash;
     }
 
     if (!ballLands) {
-        if (mover.reverseRequested && mover.heading.isAxial()) turnAboutOnRequest(game, i);
+        if (mover.reverseRequested && mover.heading.isAxial())
+            turnAboutOnRequest(mover, cars, game.layout);
         play.moveCount += 1;
         mover.headCellRow = mover.nextRow;
         mover.headCellCol = mover.nextCol;
@@ -238,11 +243,11 @@ Collision stepTrain(EngineContext& game, Verdict ahead) {
             game.console.printAt(mover.nextRow, mover.nextCol, mover.locoGlyph);
             game.normalColours();
         }
-        stepTone(game, mover);
+        stepTone(mover, play.soundOff, game.console);
     }
 
     if (cars > 0)
-        advanceCars(game, i);
+        advanceCars(game, movers, game.roster, i);
     else
         ballStep(game, ballLands);
 
@@ -253,10 +258,12 @@ Collision stepTrain(EngineContext& game, Verdict ahead) {
     mover.reverseRequested = false;
 
     if (play.randomSteering && i != play.selectedTrain && !movers.randomPause &&
-        i != play.parkedTrain)
-        randomTurn(game, i);
-    else if (i != ballMover)
+        i != play.parkedTrain) {
+        randomTurn(mover, game.console);
+        movers.randomPause = true;  // whatever the draw gave
+    } else if (i != ballMover) {
         movers.randomPause = false;
+    }
 
     // The ball's last step leaves no mark: it would land on train A's next cell, which no
     // ball step clears.
@@ -272,29 +279,27 @@ Collision stepTrain(EngineContext& game, Verdict ahead) {
 
     if (movers.markCell) {
         movers.markCell = false;
-        if (!flightEnded) markEnteredCell(game, i);
+        if (!flightEnded) markEnteredCell(game, mover);
     }
     return Collision::clear;
 }
 
-void chooseSwitchExit(EngineContext& game, int i) {
-    TrainState& mover = game.movers[i];
-    const int n = game.layout.switchNumber(mover.nextRow, mover.nextCol);
-    game.console.seedRandom();
+void chooseSwitchExit(TrainState& mover, const Layout& layout, Console& console) {
+    const int n = layout.switchNumber(mover.nextRow, mover.nextCol);
+    console.seedRandom();
     int r = 0;
     do {
-        r = 1 + static_cast<int>(100 * game.console.random());
+        r = 1 + static_cast<int>(100 * console.random());
     } while (r < 1 || r > 100);
     const int branch = r < 51 ? 1 : 2;
-    mover.heading = std::abs(game.layout.switchExit(branch, n));
+    mover.heading = std::abs(layout.switchExit(branch, n));
 }
 
-void randomTurn(EngineContext& game, int i) {
-    TrainState& mover = game.movers[i];
-    game.console.seedRandom();
+void randomTurn(TrainState& mover, Console& console) {
+    console.seedRandom();
     int r = 0;
     do {
-        r = static_cast<int>(350 * game.console.random());
+        r = static_cast<int>(350 * console.random());
     } while (r < 1 || r > 350);
     const Heading previous = mover.heading;
     Heading heading = previous;
@@ -306,7 +311,6 @@ void randomTurn(EngineContext& game, int i) {
                                        : Heading{std::max(int{Heading::east}, previous + eighths)};
     }
     mover.heading = preventUTurn(previous, heading);
-    game.movers.randomPause = true;
 }
 
 Heading preventUTurn(Heading previous, Heading heading) {
@@ -315,22 +319,20 @@ Heading preventUTurn(Heading previous, Heading heading) {
     return heading == previous + 4 ? Heading{previous + 1} : heading;
 }
 
-void markEnteredCell(EngineContext& game, int i) {
-    TrainState& mover = game.movers[i];
-    game.console.setColours(game.settings.backgroundColour, game.settings.trackColour);
-    game.console.printAt(mover.nextRow, mover.nextCol, static_cast<char>(mover.nextCellCode));
-    game.normalColours();
+void markEnteredCell(ScreenContext& screen, TrainState& mover) {
+    screen.console.setColours(screen.settings.backgroundColour, screen.settings.trackColour);
+    drawCode(screen.console, mover.nextRow, mover.nextCol, mover.nextCellCode);
+    screen.normalColours();
     mover.markPending = true;
     mover.markRow = mover.nextRow;
     mover.markCol = mover.nextCol;
     mover.markCode = mover.nextCellCode;
 }
 
-void clearMark(EngineContext& game, int i) {
-    TrainState& mover = game.movers[i];
+void clearMark(ScreenContext& screen, TrainState& mover) {
     if (!mover.markPending) return;
-    game.normalColours();
-    game.console.printAt(mover.markRow, mover.markCol, static_cast<char>(mover.markCode));
+    screen.normalColours();
+    drawCode(screen.console, mover.markRow, mover.markCol, mover.markCode);
     mover.markPending = false;
 }
 

@@ -5,15 +5,13 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/engine_context.h"
+#include "colours/screen_context.h"
+#include "engine/cell_drawing.h"
 #include "layouts/cells.h"
+#include "roster/roster.h"
 
 namespace zimbrook {
 namespace {
-
-void drawCode(EngineContext& game, int row, int col, int code) {
-    game.console.printAt(row, col, static_cast<char>(code));
-}
 
 // Only the coordinate along the stretch is compared, so a car bent round a curve on another
 // row or column is hidden too while its heading runs along the stretch.
@@ -47,49 +45,47 @@ void clearFinishedStretch(TrainState& mover, int cars, Axis axis, int& first, in
 
 }  // namespace
 
-void wrapPosition(EngineContext& game, int i) {
-    TrainState& mover = game.movers[i];
+void wrapPosition(TrainState& mover) {
     if (mover.nextRow > layoutRowCount) mover.nextRow = 1;
     if (mover.nextRow < 1) mover.nextRow = layoutRowCount;
     if (mover.nextCol > layoutColCount) mover.nextCol = 1;
     if (mover.nextCol < 1) mover.nextCol = layoutColCount;
 }
 
-void lineUpCars(EngineContext& game, int t) {
-    const int cars = game.roster.carCount(t);
-    for (int k = 1; k <= maxCars; ++k) game.movers.slot(firstSlot(t) + k - 1).col = 1 + cars - k;
-    game.movers[t].headCellRow = 1;
-    game.movers[t].headCellCol = 1 + cars;
+void lineUpCars(Movers& movers, const Roster& roster, int t) {
+    const int cars = roster.carCount(t);
+    for (int k = 1; k <= maxCars; ++k) movers.slot(firstSlot(t) + k - 1).col = 1 + cars - k;
+    movers[t].headCellRow = 1;
+    movers[t].headCellCol = 1 + cars;
 }
 
-void placeTrain(EngineContext& game, int t) {
-    TrainState& mover = game.movers[t];
-    const int cars = game.roster.carCount(t);
+void placeTrain(ScreenContext& screen, Movers& movers, const Roster& roster, int t) {
+    TrainState& mover = movers[t];
+    const int cars = roster.carCount(t);
     mover.locoGlyph.assign(1, static_cast<char>(locoGlyphCode(1)));
     mover.headRow = 1;
     mover.headCol = 1 + cars;
-    game.trainColours(t);
-    drawCode(game, mover.headRow, mover.headCol, locoGlyphCode(1));
+    screen.trainColours(t);
+    drawCode(screen.console, mover.headRow, mover.headCol, locoGlyphCode(1));
     if (cars > 0) {
         int glyph = 1;
         for (int s = firstSlot(t); s < firstSlot(t) + maxCars; ++s) {
-            const CarCell& car = game.movers.slot(s);
+            const CarCell& car = movers.slot(s);
             if (car.row <= 0 || car.col <= 0) continue;
-            game.console.printAt(car.row, car.col,
-                                 game.roster.trainCars[static_cast<std::size_t>(t)]
-                                                      [static_cast<std::size_t>(glyph)]);
+            screen.console.printAt(
+                car.row, car.col,
+                roster.trainCars[static_cast<std::size_t>(t)][static_cast<std::size_t>(glyph)]);
             ++glyph;
         }
     }
-    game.normalColours();
+    screen.normalColours();
     mover.heading = Heading::east;
     mover.launched = true;
 }
 
-void advanceCars(EngineContext& game, int i) {
-    Movers& movers = game.movers;
+void advanceCars(ScreenContext& screen, Movers& movers, const Roster& roster, int i) {
     TrainState& mover = movers[i];
-    const int cars = game.roster.carCount(i);
+    const int cars = roster.carCount(i);
     const int first = firstSlot(i);
     const int last = first + cars - 1;
     const bool turning = mover.reversing;
@@ -105,38 +101,36 @@ void advanceCars(EngineContext& game, int i) {
     }
 
     // Car k's glyph goes to the k-th slot whether or not the car before it was drawn.
-    const auto& glyphs = game.roster.trainCars[static_cast<std::size_t>(i)];
+    const auto& glyphs = roster.trainCars[static_cast<std::size_t>(i)];
     bool trainColoursSet = false;
     for (int s = first, carPaintIndex = 1; s <= last; ++s, ++carPaintIndex) {
         const CarCell& car = movers.slot(s);
         if (carHidden(mover, car)) continue;
         if (!trainColoursSet) {
-            game.trainColours(i);
+            screen.trainColours(i);
             trainColoursSet = true;
         }
-        game.console.printAt(car.row, car.col, glyphs[static_cast<std::size_t>(carPaintIndex)]);
+        screen.console.printAt(car.row, car.col, glyphs[static_cast<std::size_t>(carPaintIndex)]);
     }
 
     clearFinishedStretch(mover, cars, Axis::row, mover.hideFirstCol, mover.hideLastCol);
     clearFinishedStretch(mover, cars, Axis::column, mover.hideFirstRow, mover.hideLastRow);
 
-    game.normalColours();
-    game.console.locate(vacated.row, vacated.col);
+    screen.normalColours();
+    screen.console.locate(vacated.row, vacated.col);
     Table<int, 8>& trail = mover.trailCodes;
     if (turning) {
         // The locomotive's old cell shows again what lay under it.
-        game.console.print(static_cast<char>(trail[1]));
-        reverseTrail(game, i);
+        screen.console.print(static_cast<char>(trail[1]));
+        reverseTrail(mover, cars);
         return;
     }
-    game.console.print(static_cast<char>(trail[cars + 1]));
+    screen.console.print(static_cast<char>(trail[cars + 1]));
     for (int k = cars + 1; k >= 2; --k) trail[k] = trail[k - 1];
     trail[1] = mover.nextCellCode;
 }
 
-void reverseTrail(EngineContext& game, int i) {
-    TrainState& mover = game.movers[i];
-    const int cars = game.roster.carCount(i);
+void reverseTrail(TrainState& mover, int cars) {
     // The codes under the cars turn round with them; the locomotive stands on the jump cell.
     for (int a = 2, b = cars + 1; a < b; ++a, --b)
         std::swap(mover.trailCodes[a], mover.trailCodes[b]);

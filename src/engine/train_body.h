@@ -6,7 +6,8 @@
 #include "engine/train_state.h"
 
 namespace zimbrook {
-struct EngineContext;
+struct ScreenContext;
+struct Roster;
 
 // Where the locomotive of a train heading E, S, W or N goes when the train turns about: reach
 // cells behind its head along its line, as if the train stood straight (the other coordinate
@@ -18,16 +19,16 @@ struct TurnAboutJump {
 };
 std::optional<TurnAboutJump> turnAboutJump(const TrainState& mover, Heading heading, int reach);
 
-// Keeps nextRow/nextCol of mover i on the layout (not modular: beyond an edge is the
+// Keeps the mover's nextRow/nextCol on the layout (not modular: beyond an edge is the
 // opposite edge cell).
-void wrapPosition(EngineContext& game, int i);
+void wrapPosition(TrainState& mover);
 // Columns of train t's seven slots from the left edge of row 1; headCell (1, 1 + cars).
-void lineUpCars(EngineContext& game, int t);
+void lineUpCars(Movers& movers, const Roster& roster, int t);
 // Draws train t at the start of row 1 heading east and marks it launched.
-void placeTrain(EngineContext& game, int t);
+void placeTrain(ScreenContext& screen, Movers& movers, const Roster& roster, int t);
 // Moves, reverses and repaints train i's cars and redraws the vacated cell.
-void advanceCars(EngineContext& game, int i);
-// Keeps the trail codes in step with a turn-about.
-void reverseTrail(EngineContext& game, int i);
+void advanceCars(ScreenContext& screen, Movers& movers, const Roster& roster, int i);
+// Keeps the trail codes of a train of cars cars in step with a turn-about.
+void reverseTrail(TrainState& mover, int cars);
 
 }  // namespace zimbrook

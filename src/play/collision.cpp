@@ -2,8 +2,8 @@
 #include "play/collision.h"
 
 #include "engine/crossings.h"
+#include "engine/engine_context.h"
 #include "engine/train_body.h"
-#include "game.h"
 #include "layouts/cells.h"
 
 namespace zimbrook {
@@ -24,7 +24,7 @@ Verdict carVerdict(const PlayState& play, int m, int t) {
 
 }  // namespace
 
-Verdict lookAhead(Game& game) {
+Verdict lookAhead(EngineContext& game) {
     const int m = game.play.currentMover;
     TrainState& mover = game.movers[m];
     const Heading h = mover.heading;
@@ -34,13 +34,13 @@ Verdict lookAhead(Game& game) {
         if (m != ballMover) mover.locoGlyph.assign(1, static_cast<char>(locoGlyphCode(h)));
     }
     // A no-op for every position the game produces; it keeps a stray one off the array ends.
-    wrapPosition(game, m);
+    wrapPosition(mover);
     mover.prevCellCode = mover.nextCellCode;
     mover.nextCellCode = game.layout.code(mover.nextRow, mover.nextCol);
     return checkCollision(game);
 }
 
-Verdict checkCollision(Game& game) {
+Verdict checkCollision(EngineContext& game) {
     const PlayState& play = game.play;
     Movers& movers = game.movers;
     const int m = play.currentMover;

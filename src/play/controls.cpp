@@ -50,11 +50,11 @@ KeyOutcome launchTrain(EngineContext& game, int t) {
     if (!canLaunch(game.play, game.movers, game.roster, t)) return KeyOutcome::continuePolling;
     PlayState& play = game.play;
     play.currentMover = t;
-    lineUpCars(game, t);
+    lineUpCars(game.movers, game.roster, t);
     if (t == 2 && play.trainsInPlay == 1) play.trainsInPlay = 2;
     if (t == 3) play.trainsInPlay = 3;
     game.movers[t].knockedOff = false;
-    placeTrain(game, t);
+    placeTrain(game, game.movers, game.roster, t);
     return KeyOutcome::nextStep;
 }
 

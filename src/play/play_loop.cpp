@@ -43,7 +43,7 @@ void startPlay(Game& game) {
     resetGame(game.console, game.play, game.movers, game.roster);
     loadSwitchFiles(game);
     setPlayStartValues(game.console, game.play, game.movers);
-    lineUpCars(game, game.play.currentMover);
+    lineUpCars(game.movers, game.roster, game.play.currentMover);
     playLoop(game);
 }
 
@@ -52,7 +52,7 @@ StepEnd playStep(Game& game) {
     chooseNextMover(play, game.movers);
     const Verdict ahead = lookAhead(game);
     // The pending mark goes first, then the indicator, exactly as the step always drew them.
-    clearMark(game, play.currentMover);
+    clearMark(game, game.movers[play.currentMover]);
     if (play.currentMover == play.selectedTrain && !play.indicatorHidden)
         showIndicator(game.console, game.settings, play);
     const Collision end = stepTrain(game, ahead);
@@ -64,7 +64,7 @@ StepEnd playStep(Game& game) {
     }
     if (crashed) {
         play.relaunchPending = false;  // a relaunch still due belonged to the game that ended
-        lineUpCars(game, play.currentMover);
+        lineUpCars(game.movers, game.roster, play.currentMover);
         return StepEnd::crashed;
     }
     if (end == Collision::knockOff) {

@@ -39,7 +39,7 @@ void report(ScreenContext& screen, int number) {
 // The movers and play values as a new game has them, with the selected train lined up.
 void resetAfterError(Game& game) {
     resetGame(game.console, game.play, game.movers, game.roster);
-    lineUpCars(game, game.play.currentMover);
+    lineUpCars(game.movers, game.roster, game.play.currentMover);
 }
 
 // Each stage of the trap is guarded on its own: an error raised inside the trap ends that

@@ -151,7 +151,7 @@ TEST(BallLanding, FlashesAndPausesInTheSelectedTrainsColours) {
     t.mover(ballMover).nextRow = 6;
     t.mover(ballMover).nextCol = 7;
     t.game.layout.setCode(6, 7, 186);
-    ballLands(t.game);
+    ballLands(t.game, t.game.layout, t.play(), t.mover(ballMover));
     EXPECT_EQ(t.speaker.tones, (std::vector<Tone>{{500, 2, landing}, {900, 1, landing}}));
     EXPECT_NEAR(t.clock.paused, 0.2, 1e-9);
     EXPECT_EQ(t.game.layout.code(6, 7), openGround);
@@ -199,7 +199,7 @@ TEST(KnockOff, FlashesTheStruckTrainOffPieceByPieceAndRemovesTheBall) {
     TrainState& ball = t.mover(ballMover);
     ball.headRow = 5, ball.headCol = 9, ball.prevCellCode = 205;
 
-    knockOffTrain(t.game, 2);
+    knockOffTrain(t.game, t.game.movers, t.play(), t.game.roster, 2);
     EXPECT_EQ(t.row(5, 9, 9), "═") << "the ball's cell";
     EXPECT_EQ(t.row(5, 11, 14), "‼╬║═") << "cars 3, 2, 1 and the locomotive from their trail codes";
     EXPECT_FALSE(t.play().ballInFlight);

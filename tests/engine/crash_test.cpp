@@ -40,7 +40,7 @@ struct CrashRig {
         testing::setConsist(game, 1, "abc");
         resetGame(game.console, game.play, game.movers, game.roster);
         setPlayStartValues(game.console, game.play, game.movers);
-        crashExplosion(game, row, col);
+        crashExplosion(console, game.settings, row, col);
         endGame(game);
     }
     // Frames 0-7 follow diamonds 1-8; frame 8 is the key wait after diamond 9.
@@ -141,12 +141,6 @@ TEST(Explosion, PausesShortenAndTheScoreShowsBeforeTheKey) {
     EXPECT_EQ(rig.speaker.tones[0], (RecordingSpeaker::Tone{250, 0.3, ToneKind::crash}));
     EXPECT_EQ(rig.speaker.tones[1], (RecordingSpeaker::Tone{3000, 0.2, ToneKind::crash}));
     EXPECT_EQ(rig.speaker.tones[2], (RecordingSpeaker::Tone{100, 0.4, ToneKind::crash}));
-}
-
-TEST(Nearest, HalvesGoToEven) {
-    const std::pair<double, int> cases[] = {{2.5, 2},   {3.5, 4}, {-0.5, 0}, {-1.5, -2},
-                                            {36.5, 36}, {5.8, 6}, {-0.6, -1}};
-    for (const auto& [x, n] : cases) EXPECT_EQ(nearest(x), n) << x;
 }
 
 }  // namespace

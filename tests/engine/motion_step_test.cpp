@@ -361,7 +361,7 @@ TEST(Switches, TheDrawPicksABranchByHalves) {
         g.game.layout.switchTable[1][7] = c.stored1;
         g.game.layout.switchTable[2][7] = c.stored2;
         g.random.values = {c.random};
-        chooseSwitchExit(g.game, 1);
+        chooseSwitchExit(g.mover(1), g.game.layout, g.console);
         EXPECT_EQ(g.mover(1).heading, c.wantHeading) << c.random;
         EXPECT_EQ(g.random.seeds, 1);
     }
@@ -371,11 +371,12 @@ TEST(Switches, MissingOrCorruptSwitchNumbers) {
     EngineGame g;
     g.mover(1).nextRow = 3;
     g.mover(1).nextCol = 4;
-    chooseSwitchExit(g.game, 1);  // no number: heading 0, the mover stays put
+    chooseSwitchExit(g.mover(1), g.game.layout,
+                     g.console);  // no number: heading 0, the mover stays put
     EXPECT_EQ(g.mover(1).heading, 0);
     g.game.layout.switchGrid[4][3] = 201;
     try {
-        chooseSwitchExit(g.game, 1);
+        chooseSwitchExit(g.mover(1), g.game.layout, g.console);
         ADD_FAILURE() << "no error";
     } catch (const GameError& e) {
         EXPECT_EQ(e.number(), 9);
@@ -406,14 +407,13 @@ TEST(RandomTurn, SevenOfTheDrawsTurnAndNoneReverses) {
         EngineGame g;
         g.mover(3).heading = c.heading;
         g.random.values = {(c.r + 0.5) / 350};
-        randomTurn(g.game, 3);
+        randomTurn(g.mover(3), g.console);
         EXPECT_EQ(g.mover(3).heading, c.want) << c.heading << " r" << c.r;
-        EXPECT_TRUE(g.game.movers.randomPause);
         EXPECT_EQ(g.random.seeds, 1);
     }
     EngineGame redraw;  // r = 0 is drawn again
     redraw.random.values = {0.0, 93.5 / 350};
-    randomTurn(redraw.game, 1);
+    randomTurn(redraw.mover(1), redraw.console);
     EXPECT_EQ(redraw.mover(1).heading, 2);
 }
 

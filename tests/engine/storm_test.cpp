@@ -37,7 +37,7 @@ void storm(unsigned seed, int steps) {
     for (int k = 0; k < 4 * steps; ++k)
         g.random.values.push_back(std::uniform_real_distribution<>(0, 1)(rng));
     g.show();
-    lineUpCars(game, 1);
+    lineUpCars(game.movers, game.roster, 1);
 
     // The player's keys go through the key poll; "Z" is no play key and stands ready for the
     // key wait after a crash.

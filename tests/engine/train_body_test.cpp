@@ -18,7 +18,7 @@ TEST(WrapPosition, EdgesGoToTheOppositeEdgeCellNotModular) {
     for (const Case& c : cases) {
         g.mover(2).nextRow = c.row;
         g.mover(2).nextCol = c.col;
-        wrapPosition(g.game, 2);
+        wrapPosition(g.mover(2));
         EXPECT_EQ(g.mover(2).nextRow, c.wantRow) << c.row << "," << c.col;
         EXPECT_EQ(g.mover(2).nextCol, c.wantCol) << c.row << "," << c.col;
     }
@@ -27,8 +27,8 @@ TEST(WrapPosition, EdgesGoToTheOppositeEdgeCellNotModular) {
 TEST(PlaceTrain, SevenCarsStandAtRowOneBehindTheLocomotive) {
     EngineGame g;
     g.setCars(2, "1234567");
-    lineUpCars(g.game, 2);
-    placeTrain(g.game, 2);
+    lineUpCars(g.game.movers, g.game.roster, 2);
+    placeTrain(g.game, g.game.movers, g.game.roster, 2);
     EXPECT_EQ(g.mover(2).headCellRow, 1);
     EXPECT_EQ(g.mover(2).headCellCol, 8);
     EXPECT_EQ(g.mover(2).headCol, 8);
@@ -44,12 +44,12 @@ TEST(PlaceTrain, SevenCarsStandAtRowOneBehindTheLocomotive) {
 TEST(PlaceTrain, FewerCarsLeaveTheUnusedSlotsOffTheLayout) {
     EngineGame g;
     g.setCars(1, "xy");
-    lineUpCars(g.game, 1);
+    lineUpCars(g.game.movers, g.game.roster, 1);
     EXPECT_EQ(g.car(1, 1).col, 2);
     EXPECT_EQ(g.car(1, 2).col, 1);
     EXPECT_EQ(g.car(1, 3).col, 0);
     EXPECT_EQ(g.car(1, 7).col, -4);
-    placeTrain(g.game, 1);
+    placeTrain(g.game, g.game.movers, g.game.roster, 1);
     EXPECT_EQ(g.row(1, 1, 3), "yx►");
 }
 
@@ -105,7 +105,7 @@ TEST(AdvanceCars, ReverseTrailKeepsTheCodesUnderTheReversedCars) {
     const int before[] = {1, 2, 3, 4, 5, 250, 250, 250};
     for (int k = 1; k <= 8; ++k) m.trailCodes[k] = before[k - 1];
     m.jumpCellCode = 99;
-    reverseTrail(g.game, 1);
+    reverseTrail(m, 4);
     const int want[] = {99, 5, 4, 3, 2, 250, 250, 250};
     for (int k = 1; k <= 8; ++k) EXPECT_EQ(m.trailCodes[k], want[k - 1]) << k;
 }

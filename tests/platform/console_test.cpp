@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/game_error.h"
 #include "platform/headless.h"
 #include "platform/number_format.h"
@@ -179,10 +181,12 @@ TEST(NumberFormat, UsingFieldsRightAlignAndMarkOverflow) {
     EXPECT_EQ(formatUsing(" SCORE =######", 123456), " SCORE =123456");
     EXPECT_EQ(formatUsing(" SCORE =######", 1234567), " SCORE =%1234567");
     EXPECT_EQ(formatUsing("##", 3.6), " 4");
-    EXPECT_EQ(roundHalfEven(2.5), 2);
-    EXPECT_EQ(roundHalfEven(-0.5), 0);
-    EXPECT_EQ(roundHalfEven(1.5), 2);
-    EXPECT_EQ(roundHalfEven(-1.5), -2);
+}
+
+TEST(NumberFormat, RoundingTakesHalvesToEven) {
+    const std::pair<double, long long> cases[] = {{2.5, 2},   {3.5, 4},   {1.5, 2}, {-0.5, 0},
+                                                  {-1.5, -2}, {36.5, 36}, {5.8, 6}, {-0.6, -1}};
+    for (const auto& [x, n] : cases) EXPECT_EQ(roundHalfEven(x), n) << x;
 }
 
 }  // namespace

@@ -76,7 +76,9 @@ TEST(CheckCollision, Verdicts) {
         g.game.play.currentMover = c.mover;
         const Verdict v = lookAhead(g.game);
         EXPECT_EQ(v.collision, c.want) << c.name;
-        if (c.want == Collision::knockOff) EXPECT_EQ(v.hitTrain, c.wantHit) << c.name;
+        if (c.want == Collision::knockOff) {
+            EXPECT_EQ(v.hitTrain, c.wantHit) << c.name;
+        }
         if (c.recorded && c.want == Collision::clear) {
             EXPECT_EQ(m.nextCellCode, 19) << c.name;
         }

@@ -53,7 +53,7 @@ struct PlayGame : TestGame {
         if (!picture.empty()) setLayoutPicture(game.layout, picture);
         resetGame(game.console, game.play, game.movers, game.roster);
         setPlayStartValues(game.console, game.play, game.movers);
-        lineUpCars(game, 1);
+        lineUpCars(game.movers, game.roster, 1);
     }
     TrainState& mover(int i) { return game.movers[i]; }
     PlayState& play() { return game.play; }

@@ -73,11 +73,11 @@ TEST(StartUp, DefaultDataLeavesTheGameReadyForTheMenu) {
     for (int tr = 1; tr <= 3; ++tr) {
         EXPECT_EQ(g.movers[tr].headRow, 1);
         EXPECT_EQ(g.movers[tr].headCol, 8);
-        EXPECT_EQ(g.movers[tr].heading, 1);
+        EXPECT_EQ(g.movers[tr].heading, Heading::east);
     }
     for (int s = 1; s <= 21; ++s) {
         EXPECT_EQ(g.movers.slot(s).row, 1) << "slot " << s;
-        EXPECT_EQ(g.movers.slot(s).heading, 1) << "slot " << s;
+        EXPECT_EQ(g.movers.slot(s).heading, Heading::east) << "slot " << s;
     }
 }
 

@@ -31,6 +31,18 @@ bool runMenu(TestGame& t, const std::string& keys) {
     }
 }
 
+// The default data with a colour file whose screen pair is fg on bg, and the monitor file when
+// one is given; the game then runs from its start until the script ends.
+void startWithColours(TestGame& t, int fg, int bg, const std::string& keys,
+                      const char* monitorFile = nullptr) {
+    t.copyDefaultData();
+    const std::string train = packInt(15) + packInt(1);
+    t.dir.write("KORVACLR", train + train + train + packInt(fg) + packInt(bg));
+    if (monitorFile != nullptr) t.dir.write("KORVACMP", monitorFile);
+    t.display.type(keys);
+    EXPECT_THROW(runGame(t.game), ScriptEnded);
+}
+
 void expectMenuScreen(const TestGame& t) {
     const std::string empty(80, ' ');
     const std::string expected[26] = {
@@ -60,33 +72,53 @@ void expectMenuScreen(const TestGame& t) {
     EXPECT_EQ(cursor.shape, CursorShape::block);
 }
 
-TEST(MainMenu, DrawsEveryTextAtItsPlaceInTheNormalColours) {
+TEST(MainMenu, DrawsEveryTextAtItsPlaceInTheColoursOfTheColourFile) {
     TestGame t;
-    t.game.settings.trackColour = 14;
-    t.game.settings.backgroundColour = 4;
-    EXPECT_FALSE(runMenu(t, ""));
+    startWithColours(t, 14, 4, "");
     expectMenuScreen(t);
     EXPECT_EQ(t.console.cellAt(8, 15).fg, 14);
     EXPECT_EQ(t.console.cellAt(8, 15).bg, 4);
     EXPECT_EQ(t.console.cellAt(25, 80).bg, 4)
         << "the whole screen is cleared in the normal colours";
-
-    const Settings& s = t.game.settings;
-    EXPECT_EQ(s.colourTable[1][4], 14);
-    EXPECT_EQ(s.colourTable[2][4], 4);
-    EXPECT_EQ(s.highlightForeground, 4);
-    EXPECT_EQ(s.highlightBackground, 10);
     EXPECT_TRUE(t.dir.exists("KORVACMP"));
     EXPECT_EQ(t.dir.read("KORVACMP"), "") << "created empty until the question is answered";
 }
 
-TEST(MainMenu, MonochromeFileGivesBlackOnWhiteHighlights) {
-    TestGame t;
-    t.dir.write("KORVACMP", "4");
-    EXPECT_FALSE(runMenu(t, ""));
-    EXPECT_EQ(t.game.settings.monitorType, MonitorType::monochrome);
-    EXPECT_EQ(t.game.settings.highlightForeground, 0);
-    EXPECT_EQ(t.game.settings.highlightBackground, 15);
+// The highlight colours follow the screen pair, and a monochrome monitor makes them black on
+// white; the chooser's warning shows them. A background above 7 shows as its dim half.
+TEST(MainMenu, HighlightsFollowTheScreenColoursAndTheMonitor) {
+    struct Case {
+        const char* name;
+        int fg, bg;
+        const char* monitorFile;
+        int highlightFg, shownHighlightBg;
+    };
+    const Case cases[] = {
+        {"start colours", 15, 1, nullptr, 1, 14 - 8},
+        {"yellow on red", 14, 4, nullptr, 4, 10 - 8},
+        {"colour monitor", 14, 4, "3", 4, 10 - 8},
+        {"monochrome monitor", 14, 4, "4", 0, 15 - 8},
+    };
+    for (const Case& c : cases) {
+        TestGame t;
+        startWithColours(t, c.fg, c.bg, "pNOSUCH\r", c.monitorFile);
+        EXPECT_EQ(t.row(15, 10, 30), " THAT FILE NOT FOUND ") << c.name;
+        EXPECT_EQ(t.console.cellAt(15, 11).fg, c.highlightFg) << c.name;
+        EXPECT_EQ(t.console.cellAt(15, 11).bg, c.shownHighlightBg) << c.name;
+        EXPECT_EQ(t.console.cellAt(16, 10).fg, c.fg) << c.name << ": the chooser's own text";
+        EXPECT_EQ(t.console.cellAt(16, 10).bg, c.bg) << c.name;
+    }
+}
+
+// The track and background pickers preview the screen pair the menu keeps beside the trains'.
+TEST(MainMenu, ScreenColourPickersPreviewTheScreenPair) {
+    for (const char* item : {"1", "2"}) {
+        TestGame t;
+        startWithColours(t, 14, 4, std::string("cy") + item);
+        EXPECT_NE(t.row(2).find("Select"), std::string::npos) << "item " << item;
+        EXPECT_EQ(t.console.cellAt(2, 21).fg, 14) << "item " << item;
+        EXPECT_EQ(t.console.cellAt(2, 21).bg, 4) << "item " << item;
+    }
 }
 
 TEST(MainMenu, QuitKeysCloseFilesClearTheScreenAndReturn) {
@@ -147,9 +179,9 @@ TEST(MainMenu, ColourChoiceAsksTheMonitorQuestionOnlyOnce) {
     EXPECT_FALSE(runMenu(t,
                          "c\x1b"
                          "c"));
-    EXPECT_TRUE(t.game.settings.monitorAsked);
-    EXPECT_NE(t.row(2, 15, 59), "Is Your Computer Equiped With A Color Monitor")
+    EXPECT_EQ(t.row(2, 15, 33), "1.  Set Track Color")
         << "the second colour choice goes straight to the colour menu";
+    EXPECT_EQ(t.dir.read("KORVACMP"), "");
 }
 
 TEST(MainMenu, EscapeAtTheMonitorQuestionRedrawsTheMenu) {
@@ -194,6 +226,16 @@ TEST(MainMenu, PlayChoiceFailures) {
                              "k"));
         expectMenuScreen(t);
         EXPECT_EQ(t.game.play.trainsInPlay, 1);
+    }
+}
+
+// The editor's abandon question keeps the score of the last game on show.
+TEST(MainMenu, EditorAfterAGameShowsItsScoreAtTheAbandonQuestion) {
+    for (const bool played : {false, true}) {
+        TestGame t;
+        startWithColours(t, 15, 1, std::string(played ? "PKORVA\r\x1bY" : "") + "SKORVA\r\x1b");
+        EXPECT_EQ(t.row(23, 29, 59), " Abandon This Session?  Y or N ");
+        EXPECT_EQ(t.row(24, 40, 47), played ? " SCORE =" : std::string(8, ' ')) << played;
     }
 }
 

@@ -51,14 +51,6 @@ TEST(StartUp, DefaultDataLeavesTheGameReadyForTheMenu) {
     EXPECT_EQ(g.settings.trackColour, 15);
     EXPECT_EQ(g.settings.backgroundColour, 1);
 
-    const char* files[] = {"", "KORVAA.CAR", "KORVAB.CAR", "KORVAC.CAR"};
-    const char* names[] = {"", "TRAINA", "TRAINB", "TRAINC"};
-    for (std::size_t s = 1; s <= 3; ++s) {
-        const std::string cars = firstLine(t.dir.read(files[s]));
-        EXPECT_EQ(g.roster.trainConsist[s], cars) << "slot " << s;
-        EXPECT_EQ(g.roster.trainCarCount[s], static_cast<int>(cars.size())) << "slot " << s;
-        EXPECT_EQ(g.roster.trainName[s], names[s]);
-    }
     EXPECT_EQ(g.roster.trainCarCount[4], 0);
 
     EXPECT_EQ(g.editor.nextSwitchNumber, 1);
@@ -78,6 +70,40 @@ TEST(StartUp, DefaultDataLeavesTheGameReadyForTheMenu) {
     for (int s = 1; s <= 21; ++s) {
         EXPECT_EQ(g.movers.slot(s).row, 1) << "slot " << s;
         EXPECT_EQ(g.movers.slot(s).heading, Heading::east) << "slot " << s;
+    }
+}
+
+// The default trains as the train selection screen shows them: each slot's name, and its cars
+// as the file lists them, in that train's colours from the colour file.
+TEST(StartUp, LoadsTheDefaultTrainsIntoTheirSlots) {
+    TestGame t;
+    t.copyDefaultData();
+    const auto pair = [](int fg, int bg) { return packInt(fg) + packInt(bg); };
+    t.dir.write("KORVACLR", pair(14, 1) + pair(12, 0) + pair(10, 5) + pair(15, 1));
+    t.display.type("ES");
+    EXPECT_THROW(runGame(t.game), ScriptEnded);
+    const struct {
+        const char* file;
+        const char* name;
+        int fg, bg;
+    } slots[] = {{"KORVAA.CAR", "TRAINA", 14, 1},
+                 {"KORVAB.CAR", "TRAINB", 12, 0},
+                 {"KORVAC.CAR", "TRAINC", 10, 5}};
+    for (int s = 1; s <= 3; ++s) {
+        const auto& slot = slots[s - 1];
+        const std::string cars = firstLine(t.dir.read(slot.file));
+        const int row = 18 + s;
+        EXPECT_EQ(t.row(row, 33, 42), std::string(slot.name) + "    ") << slot.file;
+        EXPECT_EQ(t.row(row, 44, 43 + static_cast<int>(cars.size())), testing::fromCp437(cars))
+            << slot.file;
+        EXPECT_EQ(t.row(row, 44 + static_cast<int>(cars.size()), 51),
+                  std::string(8 - cars.size(), ' '))
+            << slot.file << ": nothing after the last car";
+        EXPECT_EQ(t.console.cellAt(row, 44).fg, slot.fg) << slot.file;
+        EXPECT_EQ(t.console.cellAt(row, 44).bg, slot.bg) << slot.file;
+        EXPECT_EQ(t.game.roster.trainCarCount[static_cast<std::size_t>(s)],
+                  static_cast<int>(cars.size()))
+            << slot.file;
     }
 }
 

@@ -117,10 +117,10 @@ struct RecordedGame {
     void writeLayout(const char* name, const std::vector<std::string>& picture) {
         game.layout.layoutName = name;
         zimbrook::testing::setLayoutPicture(game.layout, picture);
-        zimbrook::drawLayout(game);
-        zimbrook::chartSwitches(game);
-        zimbrook::openLayoutFile(game);
-        zimbrook::saveLayout(game);
+        zimbrook::drawLayout(game.console, game.layout);
+        zimbrook::chartSwitches(game.console, game.files, game.settings, game.layout, game.editor);
+        zimbrook::openLayoutFile(game.files, game.layout);
+        zimbrook::saveLayout(game.files, game.layout);
     }
 };
 

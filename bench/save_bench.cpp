@@ -25,14 +25,14 @@ void save(TestGame& t, bool asOneSet) {
     zimbrook::Game& game = t.game;
     if (asOneSet) {
         zimbrook::SaveSet set(game.files);
-        zimbrook::chartSwitches(game);
-        zimbrook::openLayoutFile(game);
-        zimbrook::saveLayout(game);
+        zimbrook::chartSwitches(game.console, game.files, game.settings, game.layout, game.editor);
+        zimbrook::openLayoutFile(game.files, game.layout);
+        zimbrook::saveLayout(game.files, game.layout);
         set.commit();
     } else {
-        zimbrook::chartSwitches(game);
-        zimbrook::openLayoutFile(game);
-        zimbrook::saveLayout(game);
+        zimbrook::chartSwitches(game.console, game.files, game.settings, game.layout, game.editor);
+        zimbrook::openLayoutFile(game.files, game.layout);
+        zimbrook::saveLayout(game.files, game.layout);
     }
 }
 

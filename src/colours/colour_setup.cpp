@@ -68,9 +68,9 @@ int& tableEntry(Settings& s, int kind, int entry) {
     return s.colourTable[static_cast<std::size_t>(kind)][static_cast<std::size_t>(entry)];
 }
 
-void printHalf(ScreenContext& game, const ColourHalf& half, std::uint8_t swatch, int swatches) {
-    auto& console = game.console;
-    game.normalColours();
+void printHalf(Console& console, const Settings& settings, const ColourHalf& half,
+               std::uint8_t swatch, int swatches) {
+    normalColours(console, settings);
     console.print(half.keyText);
     console.setColours(half.nameFg, half.nameBg);
     console.print(half.name);
@@ -117,7 +117,7 @@ void colourMenu(ScreenContext& game) {
             if (k == std::string(1, char(keys::escape)) || k == "Q" || k == "q" ||
                 k == std::string(1, char(keys::enter)) || k == "9") {
                 console.clearScreen();
-                saveColours(game);
+                saveColours(game.files, s);
                 return;
             }
             key = k[0] >= '0' && k[0] <= '9' ? k[0] - '0' : 0;
@@ -128,28 +128,26 @@ void colourMenu(ScreenContext& game) {
         const int start = key == 1   ? s.trackColour
                           : key == 2 ? s.backgroundColour
                                      : tableEntry(s, item.kind, item.entry);
-        const int picked = colourPicker(game, std::string(item.pickerTitle), item.swatch, start,
-                                        item.entry, item.kind);
+        const int picked = colourPicker(console, s, std::string(item.pickerTitle), item.swatch,
+                                        start, item.entry, item.kind);
         tableEntry(s, item.kind, item.entry) = picked;
         if (key == 1) s.trackColour = picked;
         if (key == 2) s.backgroundColour = picked;
     }
 }
 
-int colourPicker(ScreenContext& game, const std::string& title, std::uint8_t swatchChar,
+int colourPicker(Console& console, Settings& s, const std::string& title, std::uint8_t swatchChar,
                  int current, int entry, int kind) {
-    auto& console = game.console;
-    auto& s = game.settings;
     int picked = current;
     for (;;) {
-        game.normalColours();
+        normalColours(console, s);
         console.clearScreen();
         console.hideCursor();
         // The heading shows the pair being edited, so every pick previews at once.
         console.locate(2, 15);
         console.setColours(tableEntry(s, 1, entry), tableEntry(s, 2, entry));
         console.print(title + "     ");
-        game.normalColours();
+        normalColours(console, s);
         console.printAt(4, 15, "This Is The Current Selected Color:   ");
         console.setColours(picked, 0);
         console.print(std::string(5, static_cast<char>(swatchChar)));
@@ -158,19 +156,19 @@ int colourPicker(ScreenContext& game, const std::string& title, std::uint8_t swa
         if (s.monitorType == MonitorType::colour) {
             for (const ColourRow& r : colourRows) {
                 console.locate(row++, 15);
-                printHalf(game, r.left, swatchChar, leftSwatches);
-                printHalf(game, r.right, swatchChar, rightSwatches);
+                printHalf(console, s, r.left, swatchChar, leftSwatches);
+                printHalf(console, s, r.right, swatchChar, rightSwatches);
             }
         } else {
             console.locate(row++, 15);
-            printHalf(game, colourRows.front().left, swatchChar, leftSwatches);
-            printHalf(game, colourRows.back().right, swatchChar, rightSwatches);
+            printHalf(console, s, colourRows.front().left, swatchChar, leftSwatches);
+            printHalf(console, s, colourRows.back().right, swatchChar, rightSwatches);
         }
-        game.normalColours();
+        normalColours(console, s);
         console.printAt(row + 1, 15, "Q  Or ESC  To Quit This Menu");
 
         for (;;) {
-            game.normalColours();
+            normalColours(console, s);
             console.locate(17, 1);
             console.hideCursor();
             console.printAt(17, 15, "What Color?  ");
@@ -192,9 +190,7 @@ int colourPicker(ScreenContext& game, const std::string& title, std::uint8_t swa
     }
 }
 
-void saveColours(ScreenContext& game) {
-    auto& files = game.files;
-    const auto& s = game.settings;
+void saveColours(Files& files, const Settings& s) {
     files.closeFile(colourFileNo);
     openColourFile(files, colourFileNo);
     files.getRecord(colourFileNo, trackRecord);

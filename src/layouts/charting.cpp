@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "colours/screen_colours.h"
 #include "layouts/cells.h"
-#include "layouts/layout_context.h"
+#include "layouts/layout.h"
 #include "layouts/layout_editor.h"
+#include "platform/console.h"
+#include "platform/files.h"
 #include "platform/number_format.h"
 
 namespace zimbrook {
@@ -24,15 +27,15 @@ bool isOpenCell(std::uint8_t code) {
     return code == openGround || isBridge(code);
 }
 
-std::uint8_t screenCode(const LayoutContext& game, int r, int c) {
-    return static_cast<std::uint8_t>(game.console.charAt(r, c));
+std::uint8_t screenCode(const Console& console, int r, int c) {
+    return static_cast<std::uint8_t>(console.charAt(r, c));
 }
 
-int screenSwitchCount(const LayoutContext& game) {
+int screenSwitchCount(const Console& console) {
     int count = 0;
     for (int r = 1; r <= layoutRowCount; ++r)
         for (int c = 1; c <= layoutColCount; ++c)
-            if (isSwitchKind(screenCode(game, r, c))) ++count;
+            if (isSwitchKind(screenCode(console, r, c))) ++count;
     return count;
 }
 
@@ -42,12 +45,12 @@ void setGridFields(Files& files) {
 }
 
 // The 201st switch would have no table entry; the drawing stays on screen to be mended.
-void refuseTooManySwitches(LayoutContext& game) {
-    saveStatusRow(game.console, game.editor);
-    game.highlightColours();
-    game.console.printAt(23, 26, "*** 200 SWITCHES AT MOST ***");
-    game.normalColours();
-    game.editor.promptPending = true;
+void refuseTooManySwitches(Console& console, const Settings& settings, EditorState& editor) {
+    saveStatusRow(console, editor);
+    highlightColours(console, settings);
+    console.printAt(23, 26, "*** 200 SWITCHES AT MOST ***");
+    normalColours(console, settings);
+    editor.promptPending = true;
 }
 
 // A number read from a file as a 16-bit integer, rounded half to even; anything wider, or not
@@ -63,10 +66,10 @@ int roundedInt16OrOverflow(float value) {
 
 // The next item of a text file, or nothing at its end (line ends after the last item count
 // as the end, not as an error).
-std::optional<std::string> nextItem(LayoutContext& game, int fileNo) {
-    if (game.files.atEnd(fileNo)) return std::nullopt;
+std::optional<std::string> nextItem(Files& files, int fileNo) {
+    if (files.atEnd(fileNo)) return std::nullopt;
     try {
-        return game.files.readFileItem(fileNo);
+        return files.readFileItem(fileNo);
     } catch (const GameError& e) {
         if (e.number() != err::inputPastEnd) throw;
         return std::nullopt;
@@ -75,17 +78,16 @@ std::optional<std::string> nextItem(LayoutContext& game, int fileNo) {
 
 }  // namespace
 
-bool chartSwitches(LayoutContext& game) {
-    if (screenSwitchCount(game) > maxSwitches) {
-        refuseTooManySwitches(game);
+bool chartSwitches(Console& console, Files& files, const Settings& settings, Layout& layout,
+                   EditorState& editor) {
+    if (screenSwitchCount(console) > maxSwitches) {
+        refuseTooManySwitches(console, settings, editor);
         return false;
     }
-    Layout& layout = game.layout;
-    EditorState& editor = game.editor;
-    ScopedFile gridFile(game.files, layout.layoutName + ".SW1", FileMode::random, gridFileNo,
+    ScopedFile gridFile(files, layout.layoutName + ".SW1", FileMode::random, gridFileNo,
                         gridRecordLength);
-    setGridFields(game.files);
-    ScopedFile exitFile(game.files, layout.layoutName + ".SW2", FileMode::output, exitFileNo);
+    setGridFields(files);
+    ScopedFile exitFile(files, layout.layoutName + ".SW2", FileMode::output, exitFileNo);
 
     editor.nextSwitchNumber = 1;
     editor.openCellCount = 0;
@@ -93,11 +95,11 @@ bool chartSwitches(LayoutContext& game) {
     for (int r = layoutRowCount; r >= 1; --r) {
         for (int c = 1; c <= layoutColCount; ++c) {
             layout.switchGrid[c][r] = 0;
-            game.files.setField(gridFileNo, c - 1, packInt(0));
+            files.setField(gridFileNo, c - 1, packInt(0));
         }
         std::string rowText;
         for (int c = 1; c <= layoutColCount; ++c) {
-            const std::uint8_t code = screenCode(game, r, c);
+            const std::uint8_t code = screenCode(console, r, c);
             rowText += static_cast<char>(code);
             if (isOpenCell(code))
                 ++editor.openCellCount;
@@ -106,15 +108,15 @@ bool chartSwitches(LayoutContext& game) {
             if (!isSwitchKind(code)) continue;
             const int n = editor.nextSwitchNumber;
             layout.switchGrid[c][r] = n;
-            game.files.setField(gridFileNo, c - 1, packInt(n));
-            recordSwitchExits(game, n, code);
+            files.setField(gridFileNo, c - 1, packInt(n));
+            recordSwitchExits(files, layout, n, code);
             ++editor.nextSwitchNumber;
         }
-        game.files.putRecord(gridFileNo, r);
+        files.putRecord(gridFileNo, r);
         layout.layoutRows[r] = std::move(rowText);
 
         editor.chartPercent = static_cast<int>(std::lround(100.0 * r / layoutRowCount)) - 4;
-        game.console.printAt(
+        console.printAt(
             23, 20,
             "CHARTING SWITCHES " + printedNumber(float(editor.chartPercent)) + "% REMAINING ");
     }
@@ -123,33 +125,32 @@ bool chartSwitches(LayoutContext& game) {
     layout.routeFactor =
         float(editor.trackCellCount) / float(editor.openCellCount + editor.trackCellCount);
     exitFile.close();
-    ScopedFile routeFile(game.files, layout.layoutName + ".RT", FileMode::output, routeFileNo);
-    game.files.writeFileLine(routeFileNo, layout.routeFactor);
+    ScopedFile routeFile(files, layout.layoutName + ".RT", FileMode::output, routeFileNo);
+    files.writeFileLine(routeFileNo, layout.routeFactor);
     return true;
 }
 
-void recordSwitchExits(LayoutContext& game, int n, std::uint8_t code) {
+void recordSwitchExits(Files& files, Layout& layout, int n, std::uint8_t code) {
     const auto exits = switchExits(code);
     if (!exits || n < 1 || n > maxSwitches) throw GameError(err::subscriptOutOfRange);
-    game.layout.switchTable[1][n] = exits->branch1;
-    game.layout.switchTable[2][n] = exits->branch2;
-    game.files.writeFileLine(exitFileNo, float(exits->branch1));
-    game.files.writeFileLine(exitFileNo, float(exits->branch2));
+    layout.switchTable[1][n] = exits->branch1;
+    layout.switchTable[2][n] = exits->branch2;
+    files.writeFileLine(exitFileNo, float(exits->branch1));
+    files.writeFileLine(exitFileNo, float(exits->branch2));
 }
 
-void loadSwitchFiles(LayoutContext& game) {
-    Layout& layout = game.layout;
+void loadSwitchFiles(Files& files, Layout& layout) {
     // A corrupt grid file is refused whole, before any of it reaches switchGrid.
     SwitchGrid grid;
     bool corrupt = false;
     {
-        const ScopedFile gridFile(game.files, layout.layoutName + ".SW1", FileMode::random,
-                                  gridFileNo, gridRecordLength);
-        setGridFields(game.files);
+        const ScopedFile gridFile(files, layout.layoutName + ".SW1", FileMode::random, gridFileNo,
+                                  gridRecordLength);
+        setGridFields(files);
         for (int r = 1; r <= layoutRowCount; ++r) {
-            game.files.getRecord(gridFileNo, r);
+            files.getRecord(gridFileNo, r);
             for (int c = 1; c <= layoutColCount; ++c) {
-                const int n = unpackInt(game.files.field(gridFileNo, c - 1));
+                const int n = unpackInt(files.field(gridFileNo, c - 1));
                 if (n < 0 || n > maxSwitches) corrupt = true;
                 grid[c][r] = n;
             }
@@ -158,20 +159,19 @@ void loadSwitchFiles(LayoutContext& game) {
     if (corrupt) throw GameError(err::subscriptOutOfRange);
     layout.switchGrid = grid;
 
-    const ScopedFile exitFile(game.files, layout.layoutName + ".SW2", FileMode::input, exitFileNo);
+    const ScopedFile exitFile(files, layout.layoutName + ".SW2", FileMode::input, exitFileNo);
     for (int n = 1; n <= maxSwitches; ++n) {
         for (int branch = 1; branch <= 2; ++branch) {
-            const std::optional<std::string> item = nextItem(game, exitFileNo);
+            const std::optional<std::string> item = nextItem(files, exitFileNo);
             if (!item) return;
             layout.switchTable[branch][n] = roundedInt16OrOverflow(numberValue(*item));
         }
     }
 }
 
-void readRouteFactor(LayoutContext& game) {
-    const ScopedFile routeFile(game.files, game.layout.layoutName + ".RT", FileMode::input,
-                               routeFileNo);
-    game.layout.routeFactor = numberValue(game.files.readFileLine(routeFileNo));
+void readRouteFactor(Files& files, Layout& layout) {
+    const ScopedFile routeFile(files, layout.layoutName + ".RT", FileMode::input, routeFileNo);
+    layout.routeFactor = numberValue(files.readFileLine(routeFileNo));
 }
 
 }  // namespace zimbrook

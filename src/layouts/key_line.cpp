@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "layouts/layout_context.h"
+#include "colours/screen_colours.h"
 
 namespace zimbrook {
 namespace {
@@ -12,13 +12,12 @@ namespace {
 constexpr int keyLineRow = 25;
 constexpr std::size_t keyLineWidth = 79;
 
-void writeKeyLine(LayoutContext& game, std::string_view text) {
-    Console& console = game.console;
+void writeKeyLine(Console& console, const Settings& settings, std::string_view text) {
     const int row = console.row(), col = console.col();
     const int fg = console.foreground(), bg = console.background();
     std::string padded(text);
     padded.resize(keyLineWidth, ' ');
-    game.normalColours();
+    normalColours(console, settings);
     console.printAt(keyLineRow, 1, padded);
     console.setColours(fg, bg);
     console.locate(row, col);
@@ -49,12 +48,12 @@ std::string_view keyLineText(KeyLine line) {
     return {};
 }
 
-void showKeyLine(LayoutContext& game, KeyLine line) {
-    writeKeyLine(game, keyLineText(line));
+void showKeyLine(Console& console, const Settings& settings, KeyLine line) {
+    writeKeyLine(console, settings, keyLineText(line));
 }
 
-void hideKeyLine(LayoutContext& game) {
-    writeKeyLine(game, {});
+void hideKeyLine(Console& console, const Settings& settings) {
+    writeKeyLine(console, settings, {});
 }
 
 }  // namespace zimbrook

@@ -6,7 +6,8 @@
 
 namespace zimbrook {
 
-struct LayoutContext;
+class Console;
+struct Settings;
 
 enum class KeyLine {
     play,         // the play keys
@@ -20,8 +21,8 @@ std::string_view keyLineText(KeyLine line);
 
 // Writes the legend on row 25 in the normal colours; the print position and the colours are
 // left as they were.
-void showKeyLine(LayoutContext& game, KeyLine line);
+void showKeyLine(Console& console, const Settings& settings, KeyLine line);
 // Blanks row 25 in the normal colours, likewise leaving the position and colours.
-void hideKeyLine(LayoutContext& game);
+void hideKeyLine(Console& console, const Settings& settings);
 
 }  // namespace zimbrook

@@ -79,12 +79,12 @@ void placeCode(LayoutContext& game, std::uint8_t code) {
 
 void redrawAsLoaded(LayoutContext& game) {
     game.console.clearScreen();
-    showKeyLine(game, KeyLine::editorBlank);
+    showKeyLine(game.console, game.settings, KeyLine::editorBlank);
     game.console.waitForKey();
     game.console.clearScreen();
     game.editor.cursorCol = 0;
-    drawLayout(game);
-    showKeyLine(game, KeyLine::editor);
+    drawLayout(game.console, game.layout);
+    showKeyLine(game.console, game.settings, KeyLine::editor);
 }
 
 void leaveWith(LayoutContext& game, int row, int col, const char* text) {
@@ -95,14 +95,15 @@ void leaveWith(LayoutContext& game, int row, int col, const char* text) {
 // F10: true when the editor is done; false when charting refused and editing goes on.
 bool finish(LayoutContext& game) {
     if (!game.layout.layoutChanged) {
-        loadSwitchFiles(game);
+        loadSwitchFiles(game.files, game.layout);
     } else {
         // The layout and its three switch and route files must agree: all four replace
         // their old versions together, or none does.
         SaveSet save(game.files);
-        if (!chartSwitches(game)) return false;
-        openLayoutFile(game);
-        saveLayout(game);
+        if (!chartSwitches(game.console, game.files, game.settings, game.layout, game.editor))
+            return false;
+        openLayoutFile(game.files, game.layout);
+        saveLayout(game.files, game.layout);
         save.commit();
     }
     game.layout.layoutChanged = false;
@@ -191,11 +192,11 @@ void editLoop(LayoutContext& game, const std::function<void()>& refreshScore) {
 
 void layoutEditor(LayoutContext& game, const std::function<void()>& refreshScore) {
     if (!chooseTrackFile(game)) return;
-    openLayoutFile(game);
-    loadLayoutRows(game);
+    openLayoutFile(game.files, game.layout);
+    loadLayoutRows(game.files, game.layout);
     game.normalColours();
-    drawLayout(game);
-    showKeyLine(game, KeyLine::editor);
+    drawLayout(game.console, game.layout);
+    showKeyLine(game.console, game.settings, KeyLine::editor);
     // Row 23 is this layout's now; a prompt left pending by another screen has nothing to
     // restore here.
     game.editor.promptPending = false;

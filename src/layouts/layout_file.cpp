@@ -44,47 +44,45 @@ bool isQuitText(const std::string& text) {
 
 }  // namespace
 
-void openLayoutFile(LayoutContext& game) {
+void openLayoutFile(Files& files, const Layout& layout) {
     // A load leaves nothing open, but a trapped error may have; reopening must not fail on it.
-    game.files.closeFile(layoutFileNo);
-    game.files.openFile(game.layout.layoutName + ".TRK", FileMode::random, layoutFileNo,
-                        layoutColCount);
-    game.files.setFields(layoutFileNo, {layoutColCount});
+    files.closeFile(layoutFileNo);
+    files.openFile(layout.layoutName + ".TRK", FileMode::random, layoutFileNo, layoutColCount);
+    files.setFields(layoutFileNo, {layoutColCount});
 }
 
-void loadLayoutRows(LayoutContext& game) {
-    if (!game.files.isOpen(layoutFileNo)) openLayoutFile(game);
+void loadLayoutRows(Files& files, Layout& layout) {
+    if (!files.isOpen(layoutFileNo)) openLayoutFile(files, layout);
     for (int r = 1; r <= layoutRowCount; ++r) {
-        game.files.getRecord(layoutFileNo, r);
-        std::string s = game.files.recordBuffer(layoutFileNo).substr(0, layoutColCount);
+        files.getRecord(layoutFileNo, r);
+        std::string s = files.recordBuffer(layoutFileNo).substr(0, layoutColCount);
         s.resize(layoutColCount, '\0');
         const std::size_t space = s.find(' ');
         if (space != std::string::npos) {
             s.replace(space, std::string::npos, layoutColCount - space, char(openGround));
         } else if (s.front() == '\0') {
             s.assign(layoutColCount, char(openGround));
-            game.layout.layoutChanged = true;
+            layout.layoutChanged = true;
         }
-        game.layout.layoutRows[r] = std::move(s);
+        layout.layoutRows[r] = std::move(s);
     }
     // Saving reopens the file, so the editor and play hold no file while they run.
-    game.files.closeFile(layoutFileNo);
+    files.closeFile(layoutFileNo);
 }
 
-void saveLayout(LayoutContext& game) {
+void saveLayout(Files& files, const Layout& layout) {
     for (int r = 1; r <= layoutRowCount; ++r) {
-        game.files.setField(layoutFileNo, 0, game.layout.layoutRows[r]);
-        game.files.putRecord(layoutFileNo, r);
+        files.setField(layoutFileNo, 0, layout.layoutRows[r]);
+        files.putRecord(layoutFileNo, r);
     }
-    game.files.closeFile(layoutFileNo);
+    files.closeFile(layoutFileNo);
 }
 
-void drawLayout(LayoutContext& game) {
-    Console& console = game.console;
+void drawLayout(Console& console, const Layout& layout) {
     console.clearScreen();
     console.hideCursor();
     for (int r = 1; r <= layoutRowCount; ++r) {
-        console.print(game.layout.layoutRows[r]);
+        console.print(layout.layoutRows[r]);
         console.newLine();
     }
 }
@@ -117,11 +115,10 @@ std::optional<std::string> chooseTrackFile(LayoutContext& game, bool lastNotFoun
     }
 }
 
-bool layoutExists(LayoutContext& game) {
+bool layoutExists(Files& files, const Layout& layout) {
     try {
-        game.files.closeFile(layoutFileNo);
-        const ScopedFile file(game.files, game.layout.layoutName + ".TRK", FileMode::input,
-                              layoutFileNo);
+        files.closeFile(layoutFileNo);
+        const ScopedFile file(files, layout.layoutName + ".TRK", FileMode::input, layoutFileNo);
         return true;
     } catch (const GameError&) {
         return false;

@@ -97,13 +97,13 @@ KeyOutcome abandon(Game& game) {
 void toggleIndicator(LayoutContext& screen, PlayState& play) {
     if (play.indicatorHidden) {
         play.indicatorHidden = false;
-        showKeyLine(screen, KeyLine::play);
+        showKeyLine(screen.console, screen.settings, KeyLine::play);
         return;
     }
     play.indicatorHidden = true;
     screen.normalColours();
     screen.console.printAt(24, 1, std::string(8, ' '));
-    hideKeyLine(screen);
+    hideKeyLine(screen.console, screen.settings);
 }
 
 void toggleRandomSteering(PlayState& play) {

@@ -27,21 +27,21 @@ bool isOffTheLayout(const Movers& movers, int mover) {
 
 void drawPlayScreen(LayoutContext& screen, const PlayState& play) {
     screen.normalColours();
-    drawLayout(screen);
-    if (!play.indicatorHidden) showKeyLine(screen, KeyLine::play);
+    drawLayout(screen.console, screen.layout);
+    if (!play.indicatorHidden) showKeyLine(screen.console, screen.settings, KeyLine::play);
 }
 
 void startPlay(Game& game) {
     for (bool notFound = false;; notFound = true) {
         if (!chooseTrackFile(game, notFound)) return;
-        if (layoutExists(game)) break;
+        if (layoutExists(game.files, game.layout)) break;
     }
-    readRouteFactor(game);
-    openLayoutFile(game);
-    loadLayoutRows(game);
+    readRouteFactor(game.files, game.layout);
+    openLayoutFile(game.files, game.layout);
+    loadLayoutRows(game.files, game.layout);
     game.layout.layoutChanged = false;
     resetGame(game.console, game.play, game.movers, game.roster);
-    loadSwitchFiles(game);
+    loadSwitchFiles(game.files, game.layout);
     setPlayStartValues(game.console, game.play, game.movers);
     lineUpCars(game.movers, game.roster, game.play.currentMover);
     playLoop(game);

@@ -76,7 +76,8 @@ void editExistingTrain(RosterContext& game) {
     game.console.printAt(15, 5, "You May Edit This Train - Press ENTER When Done      ");
     constexpr std::string_view label = "Current Train: ";
     showCurrentTrain(game, label);
-    if (askCars(game, label, &stored)) writeTrainFile(game, ed.enteredTrainName, ed.editedConsist);
+    if (askCars(game, label, &stored))
+        writeTrainFile(game.files, ed.enteredTrainName, ed.editedConsist);
 }
 
 void createNewTrain(RosterContext& game) {
@@ -85,7 +86,7 @@ void createNewTrain(RosterContext& game) {
     game.console.printAt(
         15, 5, "You May Create A New Train Called " + ed.enteredTrainName + std::string(14, ' '));
     if (askCars(game, "Current Train:  ", nullptr))
-        writeTrainFile(game, ed.enteredTrainName, ed.editedConsist);
+        writeTrainFile(game.files, ed.enteredTrainName, ed.editedConsist);
 }
 
 void showTrainList(RosterContext& game) {
@@ -127,7 +128,7 @@ FileStatus askSlots(RosterContext& game) {
         ed.enteredTrainName = readField(game.console, 17, 15, std::string(8, fieldChar));
         game.console.printAt(16, 15, std::string(40, ' '));
         const bool emptyEntry = ed.enteredTrainName.empty();
-        FileStatus status = readTrainFile(game, ed.enteredTrainName, slot);
+        FileStatus status = readTrainFile(game.files, game.roster, ed, ed.enteredTrainName, slot);
         auto& name = game.roster.trainName[static_cast<std::size_t>(slot)];
         if (name.empty() && emptyEntry) status = FileStatus::nameLeftEmpty;
         if (status != FileStatus::found) {
@@ -187,7 +188,7 @@ void trainEditScreen(RosterContext& game) {
             if (!unacceptableName(ed.enteredTrainName)) break;
             warn(game, 16, 35, " NOT ACCEPTABLE ");
         }
-        const FileStatus status = readTrainFile(game, ed.enteredTrainName);
+        const FileStatus status = readTrainFile(game.files, game.roster, ed, ed.enteredTrainName);
         if (status == FileStatus::quit) return;
         console.printAt(16, 34, std::string(20, ' '));
         if (status == FileStatus::found)

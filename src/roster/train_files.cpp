@@ -8,7 +8,7 @@
 #include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/game_error.h"
-#include "roster/roster_context.h"
+#include "roster/roster.h"
 
 namespace zimbrook {
 
@@ -29,7 +29,6 @@ constexpr std::array<DefaultTrain, 4> defaultTrains{{
     {"KORVAC.CAR", "TRAINC"},
 }};
 
-// Only a-z change, as the game's upper-casing always did; other bytes pass unchanged.
 // Replaces the cars of slot t. An over-long line is refused before anything changes, so a
 // bad file never leaves a slot half refilled.
 void storeCars(Roster& roster, int t, std::string_view line) {
@@ -43,16 +42,17 @@ void storeCars(Roster& roster, int t, std::string_view line) {
 
 }  // namespace
 
-void loadDefaultTrains(RosterContext& game) {
+void loadDefaultTrains(Files& files, Roster& roster) {
     for (int t = 1; t <= 3; ++t) {
         const auto& train = defaultTrains[static_cast<std::size_t>(t)];
-        const ScopedFile file(game.files, train.file, FileMode::input, startUpFile);
-        storeCars(game.roster, t, game.files.readFileLine(startUpFile));
-        game.roster.trainName[static_cast<std::size_t>(t)] = std::string(train.name);
+        const ScopedFile file(files, train.file, FileMode::input, startUpFile);
+        storeCars(roster, t, files.readFileLine(startUpFile));
+        roster.trainName[static_cast<std::size_t>(t)] = std::string(train.name);
     }
 }
 
-FileStatus readTrainFile(RosterContext& game, std::string& name, int slot) {
+FileStatus readTrainFile(Files& files, Roster& roster, CarEditorState& editor, std::string& name,
+                         int slot) {
     name = upperAscii(name);
     if (name == "Q") return FileStatus::quit;
     if (name.empty()) return FileStatus::found;
@@ -62,16 +62,16 @@ FileStatus readTrainFile(RosterContext& game, std::string& name, int slot) {
     // train on the disk; nothing outside the play directory is ever opened.
     if (!isPlainDosName(fileName)) return FileStatus::notFound;
     try {
-        game.files.closeFile(lookupFile);
-        const ScopedFile file(game.files, fileName, FileMode::input, lookupFile);
-        game.carEditor.carFileLine = game.files.readFileLine(lookupFile);
+        files.closeFile(lookupFile);
+        const ScopedFile file(files, fileName, FileMode::input, lookupFile);
+        editor.carFileLine = files.readFileLine(lookupFile);
     } catch (const GameError&) {
         return FileStatus::notFound;
     }
     if (slot < 1 || slot > 3) return FileStatus::found;
 
-    storeCars(game.roster, slot, game.carEditor.carFileLine);
-    rebuildConsists(game.roster);
+    storeCars(roster, slot, editor.carFileLine);
+    rebuildConsists(roster);
     return FileStatus::found;
 }
 
@@ -86,9 +86,9 @@ void rebuildConsists(Roster& roster) {
     roster.trainCarCount[4] = 0;
 }
 
-void writeTrainFile(RosterContext& game, const std::string& name, const std::string& cars) {
-    const ScopedFile file(game.files, name + ".CAR", FileMode::output, writeFile);
-    game.files.writeFileLine(writeFile, cars);
+void writeTrainFile(Files& files, const std::string& name, const std::string& cars) {
+    const ScopedFile file(files, name + ".CAR", FileMode::output, writeFile);
+    files.writeFileLine(writeFile, cars);
 }
 
 }  // namespace zimbrook

@@ -4,20 +4,22 @@
 #include <string>
 
 namespace zimbrook {
-struct RosterContext;
+class Files;
+struct CarEditorState;
 struct Roster;
 
 // Loads KORVAA.CAR, KORVAB.CAR, KORVAC.CAR into slots 1-3 (file 1) under the general trap.
-void loadDefaultTrains(RosterContext& game);
+void loadDefaultTrains(Files& files, Roster& roster);
 // What a lookup of a train file found.
 enum class FileStatus { found, quit, notFound, nameLeftEmpty };
 
 // Looks up name + ".CAR" (name upper-cased in place) and, when slot is 1-3, loads it there;
-// the line read is left in carEditor.carFileLine. "Q" is quit; an empty name looks nothing up.
-FileStatus readTrainFile(RosterContext& game, std::string& name, int slot = 0);
+// the line read is left in editor.carFileLine. "Q" is quit; an empty name looks nothing up.
+FileStatus readTrainFile(Files& files, Roster& roster, CarEditorState& editor, std::string& name,
+                         int slot = 0);
 // Recomputes trainConsist and trainCarCount from trainCars.
 void rebuildConsists(Roster& roster);
 // Creates or replaces name + ".CAR" (file 5) holding cars as its one line.
-void writeTrainFile(RosterContext& game, const std::string& name, const std::string& cars);
+void writeTrainFile(Files& files, const std::string& name, const std::string& cars);
 
 }  // namespace zimbrook

@@ -69,7 +69,7 @@ void runStartUpSteps(Game& game) {
     setInitialValues(game.play, game.movers, game.roster);
     game.files.closeFile(configFileNo);
 
-    loadDefaultTrains(game);
+    loadDefaultTrains(game.files, game.roster);
     rebuildConsists(game.roster);
     setEditorStartValues(game.editor);
     setTrainStartValues(game.play, game.movers);

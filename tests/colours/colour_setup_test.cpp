@@ -29,7 +29,8 @@ struct ColourGame : TestGame {
     // Types keys, then runs the picker on the given colourTable element.
     int pick(const std::string& keys, int start, int entry, int kind) {
         display.type(keys);
-        return colourPicker(game, "      Select Train B Color", 219, start, entry, kind);
+        return colourPicker(console, game.settings, "      Select Train B Color", 219, start, entry,
+                            kind);
     }
 };
 
@@ -131,7 +132,7 @@ TEST(ColourPicker, TrackPickerUsesTheJunctionSwatch) {
     ColourGame t;
     t.game.settings.monitorType = MonitorType::colour;
     t.display.type("q");
-    colourPicker(t.game, "      Select Track Color", 202, 15, 4, 1);
+    colourPicker(t.console, t.game.settings, "      Select Track Color", 202, 15, 4, 1);
     EXPECT_EQ(t.cell(4, 53).code, 202);
     EXPECT_EQ(t.cell(6, 27).code, 202);
 }
@@ -214,7 +215,7 @@ TEST(SaveColours, RecordsOverAnOldFileAndEqualPairsKept) {
     s.colourTable[2][3] = 300;
     s.trackColour = 1;
     s.backgroundColour = 1;
-    saveColours(t.game);
+    saveColours(t.files, t.game.settings);
     const std::string bytes = t.dir.read("KORVACLR");
     EXPECT_EQ(bytes.substr(0, 16), record(14, 4) + record(10, 2) + record(-2, 300) + record(1, 1));
     EXPECT_EQ(bytes.substr(16), std::string(24, '\x7f')) << "later bytes are left alone";
@@ -225,7 +226,7 @@ TEST(SaveColours, UnwritableFileGoesToTheTrapWithSettingsKept) {
     std::filesystem::create_directory(t.dir.path() / "KORVACLR");
     t.game.settings.trackColour = 3;
     try {
-        saveColours(t.game);
+        saveColours(t.files, t.game.settings);
         FAIL();
     } catch (const GameError& e) {
         EXPECT_NE(e.number(), 0);

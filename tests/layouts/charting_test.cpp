@@ -23,9 +23,9 @@ TEST_F(Charting, WritesAllThreeFilesNumberingBottomRowFirst) {
     showPicture(t, {"··A"});
     t.game.layout.setCode(23, 5, '<');
     t.game.layout.setCode(23, 70, 203);
-    drawLayout(t.game);
+    drawLayout(t.console, t.game.layout);
 
-    ASSERT_TRUE(chartSwitches(t.game));
+    ASSERT_TRUE(chartSwitches(t.console, t.files, t.game.settings, t.game.layout, t.game.editor));
 
     EXPECT_EQ(file(".SW1"), gridImage({{23, 5, 1}, {23, 70, 2}, {1, 3, 3}}));
     // wyeSplitEast 8 then 2, teeSplitNorth 5 then 1, wyeSplitSouth 4 then 2.
@@ -49,7 +49,7 @@ TEST_F(Charting, CopiesTheScreenIntoLayoutRowsBeforeTheProgressLineCoversRow23) 
     t.console.print(toCp437("╚══════════════════════════════╝"));
     t.console.locate(2, 79);
     t.console.print(char(42));
-    ASSERT_TRUE(chartSwitches(t.game));
+    ASSERT_TRUE(chartSwitches(t.console, t.files, t.game.settings, t.game.layout, t.game.editor));
     EXPECT_EQ(fromCp437(t.game.layout.layoutRows[23].substr(0, 33)),
               "╚══════════════════════════════╝·");
     EXPECT_EQ(t.game.layout.code(2, 79), 42);
@@ -69,7 +69,9 @@ TEST_F(Charting, RouteFactorCountsEverythingButOpenGroundAndBridges) {
     };
     for (const Case& c : cases) {
         showPicture(t, {c.picture});
-        ASSERT_TRUE(chartSwitches(t.game)) << c.picture;
+        ASSERT_TRUE(
+            chartSwitches(t.console, t.files, t.game.settings, t.game.layout, t.game.editor))
+            << c.picture;
         EXPECT_EQ(file(".RT"), c.route) << c.picture;
         EXPECT_EQ(file(".SW2"), "") << c.picture;
         EXPECT_EQ(file(".SW1"), gridImage({})) << c.picture;
@@ -78,10 +80,10 @@ TEST_F(Charting, RouteFactorCountsEverythingButOpenGroundAndBridges) {
 
 TEST_F(Charting, ChartingTwiceGivesTheSameFiles) {
     showPicture(t, {"═<══╗", "····A", "··>╩╦"});
-    ASSERT_TRUE(chartSwitches(t.game));
+    ASSERT_TRUE(chartSwitches(t.console, t.files, t.game.settings, t.game.layout, t.game.editor));
     const std::string sw1 = file(".SW1"), sw2 = file(".SW2"), rt = file(".RT");
-    drawLayout(t.game);
-    ASSERT_TRUE(chartSwitches(t.game));
+    drawLayout(t.console, t.game.layout);
+    ASSERT_TRUE(chartSwitches(t.console, t.files, t.game.settings, t.game.layout, t.game.editor));
     EXPECT_EQ(file(".SW1"), sw1);
     EXPECT_EQ(file(".SW2"), sw2);
     EXPECT_EQ(file(".RT"), rt);
@@ -92,7 +94,7 @@ TEST_F(Charting, ReplacesOldFilesAndClearsStaleGridRecords) {
     t.dir.write("T.SW1", gridImage({{4, 4, 7}}) + std::string(158, 'x'));
     t.dir.write("T.SW2", " 1 \r\n 1 \r\n 1 \r\n");
     showPicture(t, {"V"});
-    ASSERT_TRUE(chartSwitches(t.game));
+    ASSERT_TRUE(chartSwitches(t.console, t.files, t.game.settings, t.game.layout, t.game.editor));
     // Records 1-23 are rewritten; a record beyond them is left alone.
     EXPECT_EQ(file(".SW1"), gridImage({{1, 1, 1}}) + std::string(158, 'x'));
     EXPECT_EQ(file(".SW2"), " 6 \r\n 8 \r\n");
@@ -112,7 +114,9 @@ TEST_F(Charting, ATwoHundredAndFirstSwitchIsRefusedWithoutWritingAnything) {
             g.console.print(char(62));
         }
         const std::string row23 = g.row(23);
-        EXPECT_EQ(chartSwitches(g.game), c.charted) << c.switches;
+        EXPECT_EQ(chartSwitches(g.console, g.files, g.game.settings, g.game.layout, g.game.editor),
+                  c.charted)
+            << c.switches;
         EXPECT_EQ(g.dir.exists("T.SW1"), c.charted);
         EXPECT_EQ(g.dir.exists("T.SW2"), c.charted);
         EXPECT_EQ(g.dir.exists("T.RT"), c.charted);
@@ -132,11 +136,11 @@ class LoadSwitchFiles : public Charting {};
 
 TEST_F(LoadSwitchFiles, ReadsWhatChartingWrote) {
     showPicture(t, {"═<══╗", "····A", "··>╩╦", "╣╠V"}, 20);
-    ASSERT_TRUE(chartSwitches(t.game));
+    ASSERT_TRUE(chartSwitches(t.console, t.files, t.game.settings, t.game.layout, t.game.editor));
     const Layout charted = t.game.layout;
     t.game.layout = Layout{};
     t.game.layout.layoutName = "T";
-    loadSwitchFiles(t.game);
+    loadSwitchFiles(t.files, t.game.layout);
     EXPECT_EQ(t.game.layout.switchGrid, charted.switchGrid);
     EXPECT_EQ(t.game.layout.switchTable, charted.switchTable);
 }
@@ -145,7 +149,7 @@ TEST_F(LoadSwitchFiles, MissingFiles) {
     // No grid file: created empty, no switches. No exit file: error 53.
     t.dir.write("T.SW2", " 7 \r\n 3 \r\n");
     t.game.layout.switchGrid[5][5] = 9;
-    loadSwitchFiles(t.game);
+    loadSwitchFiles(t.files, t.game.layout);
     EXPECT_TRUE(t.dir.exists("T.SW1"));
     EXPECT_EQ(t.game.layout.switchNumber(5, 5), 0);
     EXPECT_EQ(t.game.layout.switchExit(1, 1), 7);
@@ -153,7 +157,7 @@ TEST_F(LoadSwitchFiles, MissingFiles) {
     t.dir.write("T.SW1", gridImage({}));
     std::filesystem::remove(t.dir.path() / "T.SW2");
     try {
-        loadSwitchFiles(t.game);
+        loadSwitchFiles(t.files, t.game.layout);
         ADD_FAILURE() << "no error";
     } catch (const GameError& e) {
         EXPECT_EQ(e.number(), err::fileNotFound);
@@ -168,7 +172,7 @@ TEST_F(LoadSwitchFiles, GridNumbersOutsideTheTableAreRefused) {
         t.dir.write("T.SW1", gridImage({{3, 3, 200}, {12, 40, bad}}));
         t.game.layout.switchGrid[3][3] = 0;
         try {
-            loadSwitchFiles(t.game);
+            loadSwitchFiles(t.files, t.game.layout);
             ADD_FAILURE() << bad;
         } catch (const GameError& e) {
             EXPECT_EQ(e.number(), err::subscriptOutOfRange) << bad;
@@ -202,7 +206,7 @@ TEST_F(LoadSwitchFiles, ExitFileContents) {
         t.dir.write("T.SW2", c.text);
         int error = 0;
         try {
-            loadSwitchFiles(t.game);
+            loadSwitchFiles(t.files, t.game.layout);
         } catch (const GameError& e) {
             error = e.number();
         }
@@ -221,7 +225,7 @@ TEST_F(LoadSwitchFiles, StopsAfterTwoHundredSwitches) {
     for (int k = 0; k < 450; ++k) text += " 3 \r\n";
     t.dir.write("T.SW1", gridImage({}));
     t.dir.write("T.SW2", text);
-    loadSwitchFiles(t.game);
+    loadSwitchFiles(t.files, t.game.layout);
     EXPECT_EQ(t.game.layout.switchExit(2, 200), 3);
     EXPECT_FALSE(t.files.isOpen(2));
 }
@@ -239,7 +243,7 @@ TEST(RouteFactor, ReadsTheFirstLineInEveryNumberForm) {
         TestGame t;
         t.game.layout.layoutName = "T";
         t.dir.write("T.RT", c.text);
-        readRouteFactor(t.game);
+        readRouteFactor(t.files, t.game.layout);
         EXPECT_FLOAT_EQ(t.game.layout.routeFactor, c.value) << c.text;
         EXPECT_FALSE(t.files.isOpen(3));
     }
@@ -255,7 +259,7 @@ TEST(RouteFactor, MissingOrEmptyFileIsAFileError) {
         t.game.layout.layoutName = "T";
         if (c.present) t.dir.write("T.RT", "");
         try {
-            readRouteFactor(t.game);
+            readRouteFactor(t.files, t.game.layout);
             ADD_FAILURE() << "no error";
         } catch (const GameError& e) {
             EXPECT_EQ(e.number(), c.error);

@@ -30,8 +30,8 @@ class LayoutFile : public ::testing::Test {
     void SetUp() override { t.game.layout.layoutName = "T"; }
     void load(const std::string& bytes) {
         t.dir.write("T.TRK", bytes);
-        openLayoutFile(t.game);
-        loadLayoutRows(t.game);
+        openLayoutFile(t.files, t.game.layout);
+        loadLayoutRows(t.files, t.game.layout);
     }
     const std::string& row(int r) const { return t.game.layout.layoutRows[r]; }
     TestGame t;
@@ -103,8 +103,8 @@ TEST_F(LayoutFile, SaveWritesRecordsOneToTwentyThreeAndKeepsTheRest) {
     load(fullImage() + tail);
     t.game.layout.setCode(1, 1, 201);
     t.game.layout.layoutRows[23] = "short";  // padded with spaces, read back as open ground
-    openLayoutFile(t.game);
-    saveLayout(t.game);
+    openLayoutFile(t.files, t.game.layout);
+    saveLayout(t.files, t.game.layout);
     EXPECT_FALSE(t.files.isOpen(1));
 
     const std::string bytes = t.dir.read("T.TRK");
@@ -118,13 +118,13 @@ TEST_F(LayoutFile, SaveWritesRecordsOneToTwentyThreeAndKeepsTheRest) {
 }
 
 TEST_F(LayoutFile, SavingANewLayoutGivesTwentyThreeFullRecords) {
-    openLayoutFile(t.game);
+    openLayoutFile(t.files, t.game.layout);
     EXPECT_TRUE(t.dir.exists("T.TRK"));
     EXPECT_EQ(t.dir.read("T.TRK"), "");
-    loadLayoutRows(t.game);
+    loadLayoutRows(t.files, t.game.layout);
     EXPECT_TRUE(t.game.layout.layoutChanged);
-    openLayoutFile(t.game);
-    saveLayout(t.game);
+    openLayoutFile(t.files, t.game.layout);
+    saveLayout(t.files, t.game.layout);
     std::string expected;
     for (int r = 1; r <= 23; ++r) expected += openRow();
     EXPECT_TRUE(t.dir.read("T.TRK") == expected);
@@ -136,7 +136,7 @@ TEST_F(LayoutFile, DrawLayoutShowsRowsOneToTwentyThreeAndHidesTheCursor) {
     setLayoutPicture(t.game.layout, {"═══╗", "···║"});
     t.game.layout.setCode(23, 79, 64);
     t.console.showCursor(CursorShape::block);
-    drawLayout(t.game);
+    drawLayout(t.console, t.game.layout);
     EXPECT_EQ(t.row(1, 1, 5), "═══╗·");
     EXPECT_EQ(t.row(2, 1, 5), "···║·");
     EXPECT_EQ(t.row(23, 78, 80), "·@ ");

@@ -17,7 +17,7 @@ inline void showPicture(TestGame& t, const std::vector<std::string>& picture, in
     t.game.layout.layoutRows = Layout{}.layoutRows;
     setLayoutPicture(t.game.layout, picture, firstRow, firstCol);
     t.game.normalColours();
-    drawLayout(t.game);
+    drawLayout(t.console, t.game.layout);
 }
 
 // A switch-grid file image: 23 records of 79 little-endian fields, with the given numbers.

@@ -53,9 +53,9 @@ Layout pictureLayout(const Shipped& s) {
 void chartPicture(TestGame& t, const Shipped& s) {
     t.game.layout.layoutName = s.name;
     showPicture(t, readPicture(s));
-    ASSERT_TRUE(chartSwitches(t.game));
-    openLayoutFile(t.game);
-    saveLayout(t.game);
+    ASSERT_TRUE(chartSwitches(t.console, t.files, t.game.settings, t.game.layout, t.game.editor));
+    openLayoutFile(t.files, t.game.layout);
+    saveLayout(t.files, t.game.layout);
 }
 
 std::vector<std::string> fileNames(const Shipped& s) {
@@ -226,10 +226,10 @@ TEST_P(ShippedLayout, ShippedFilesLoadForPlay) {
     for (const std::string& name : fileNames(GetParam()))
         fs::copy_file(dataDir / name, g.dir.path() / name);
     g.game.layout.layoutName = GetParam().name;
-    readRouteFactor(g.game);
-    openLayoutFile(g.game);
-    loadLayoutRows(g.game);
-    loadSwitchFiles(g.game);
+    readRouteFactor(g.files, g.game.layout);
+    openLayoutFile(g.files, g.game.layout);
+    loadLayoutRows(g.files, g.game.layout);
+    loadSwitchFiles(g.files, g.game.layout);
     EXPECT_FALSE(g.game.layout.layoutChanged);
     EXPECT_EQ(g.game.layout.layoutRows, charted.layoutRows);
     EXPECT_EQ(g.game.layout.switchGrid, charted.switchGrid);

@@ -34,7 +34,7 @@ void fillSlot(Roster& roster, int t, const std::string& cars) {
 TEST(DefaultTrains, ShippedFilesLoadThreeDifferentTrains) {
     TestGame t;
     t.copyDefaultData();
-    loadDefaultTrains(t.game);
+    loadDefaultTrains(t.files, t.game.roster);
     rebuildConsists(t.game.roster);
     const Roster& r = t.game.roster;
     EXPECT_EQ(r.trainName[1], "TRAINA");
@@ -84,7 +84,7 @@ TEST(DefaultTrains, FailingFileStopsTheLoadAndKeepsTheSlot) {
         fillSlot(r, c.failingSlot, "OLD");
         r.trainName[static_cast<std::size_t>(c.failingSlot)] = "KEPT";
 
-        EXPECT_EQ(errorOf([&] { loadDefaultTrains(t.game); }), c.error);
+        EXPECT_EQ(errorOf([&] { loadDefaultTrains(t.files, t.game.roster); }), c.error);
         rebuildConsists(r);
         const auto f = static_cast<std::size_t>(c.failingSlot);
         EXPECT_EQ(r.trainConsist[f], "OLD");
@@ -124,7 +124,7 @@ TEST(ReadTrainFile, LookupOutcomesIntoSlotTwo) {
         if (c.fileBytes) t.dir.write("TESTCAR.CAR", *c.fileBytes);
         fillSlot(t.game.roster, 2, "ABCDEF");
         std::string name = c.typed;
-        EXPECT_EQ(readTrainFile(t.game, name, 2), c.status);
+        EXPECT_EQ(readTrainFile(t.files, t.game.roster, t.game.carEditor, name, 2), c.status);
         const Roster& r = t.game.roster;
         EXPECT_EQ(r.trainConsist[2], c.slotAfter);
         EXPECT_EQ(r.trainCarCount[2], static_cast<int>(c.slotAfter.size()));
@@ -142,7 +142,7 @@ TEST(ReadTrainFile, EmptyNameLooksNothingUpAndKeepsTheSlot) {
     TestGame t;
     fillSlot(t.game.roster, 1, "AB");
     std::string name;
-    EXPECT_EQ(readTrainFile(t.game, name, 1), FileStatus::found);
+    EXPECT_EQ(readTrainFile(t.files, t.game.roster, t.game.carEditor, name, 1), FileStatus::found);
     EXPECT_EQ(t.game.roster.trainConsist[1], "AB");
 }
 
@@ -152,7 +152,8 @@ TEST(ReadTrainFile, NameOutsideThePlayDirectoryIsNeverOpened) {
     t.dir.write("SUB/X.CAR", "AB\r\n");
     t.dir.write("X.CAR", "CD\r\n");
     std::string name = "SUB/X";
-    EXPECT_EQ(readTrainFile(t.game, name, 1), FileStatus::notFound);
+    EXPECT_EQ(readTrainFile(t.files, t.game.roster, t.game.carEditor, name, 1),
+              FileStatus::notFound);
     EXPECT_EQ(t.game.roster.trainConsist[1], "");
 }
 
@@ -160,7 +161,8 @@ TEST(ReadTrainFile, DirectoryNamedLikeATrainIsNotFound) {
     TestGame t;
     std::filesystem::create_directory(t.dir.path() / "DEPOT.CAR");
     std::string name = "depot";
-    EXPECT_EQ(readTrainFile(t.game, name, 3), FileStatus::notFound);
+    EXPECT_EQ(readTrainFile(t.files, t.game.roster, t.game.carEditor, name, 3),
+              FileStatus::notFound);
     EXPECT_FALSE(t.files.isOpen(4));
 }
 
@@ -169,14 +171,15 @@ TEST(ReadTrainFile, OverLongLineIntoASlotRaisesNineAndKeepsTheSlot) {
     t.dir.write("LONG.CAR", "12345678\r\n");
     fillSlot(t.game.roster, 2, "ABCDEF");
     std::string name = "long";
-    EXPECT_EQ(errorOf([&] { readTrainFile(t.game, name, 2); }), err::subscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { readTrainFile(t.files, t.game.roster, t.game.carEditor, name, 2); }),
+              err::subscriptOutOfRange);
     EXPECT_EQ(t.game.roster.trainConsist[2], "ABCDEF");
     EXPECT_EQ(t.game.roster.trainCars[2][1], "A");
     EXPECT_EQ(t.game.roster.trainCarCount[2], 6);
     EXPECT_FALSE(t.files.isOpen(4));
 
     // Without a slot the line is only looked at, so it is no error.
-    EXPECT_EQ(readTrainFile(t.game, name), FileStatus::found);
+    EXPECT_EQ(readTrainFile(t.files, t.game.roster, t.game.carEditor, name), FileStatus::found);
     EXPECT_EQ(t.game.carEditor.carFileLine, "12345678");
 }
 
@@ -184,7 +187,7 @@ TEST(ReadTrainFile, BinaryFirstLineIsKeptByteForByte) {
     TestGame t;
     t.dir.write("BIN.CAR", std::string("\xDB\x01\xFF\x80", 4) + "\r\n" + std::string(100000, '\0'));
     std::string name = "BIN";
-    EXPECT_EQ(readTrainFile(t.game, name, 1), FileStatus::found);
+    EXPECT_EQ(readTrainFile(t.files, t.game.roster, t.game.carEditor, name, 1), FileStatus::found);
     EXPECT_EQ(t.game.roster.trainConsist[1], std::string("\xDB\x01\xFF\x80", 4));
 }
 
@@ -203,12 +206,12 @@ TEST(RebuildConsists, BallHasNoCars) {
 TEST(WriteTrainFile, OneLineEndedByCrLfReplacingTheOldFile) {
     TestGame t;
     t.dir.write("OLD.CAR", "ABCDEFG\r\nmore\r\n");
-    writeTrainFile(t.game, "OLD", "XY");
+    writeTrainFile(t.files, "OLD", "XY");
     EXPECT_EQ(t.dir.read("OLD.CAR"), "XY\r\n");
-    writeTrainFile(t.game, "EMPTY", "");
+    writeTrainFile(t.files, "EMPTY", "");
     EXPECT_EQ(t.dir.read("EMPTY.CAR"), "\r\n");
     EXPECT_FALSE(t.files.isOpen(5));
-    EXPECT_EQ(errorOf([&] { writeTrainFile(t.game, ".AB", "XY"); }), err::badFileName);
+    EXPECT_EQ(errorOf([&] { writeTrainFile(t.files, ".AB", "XY"); }), err::badFileName);
 }
 
 }  // namespace

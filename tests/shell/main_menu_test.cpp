@@ -261,7 +261,7 @@ TEST(LayoutExists, OnlyAReadableLayoutFileCounts) {
         if (c.makeDirectory) std::filesystem::create_directory(t.dir.path() / "KORVA.TRK");
         t.files.openFile("KORVACMP", FileMode::random, 1, 1);
         t.game.layout.layoutName = c.layoutName;
-        EXPECT_EQ(layoutExists(t.game), c.exists) << c.name;
+        EXPECT_EQ(layoutExists(t.files, t.game.layout), c.exists) << c.name;
         EXPECT_FALSE(t.files.isOpen(1)) << c.name;
         if (!c.makeFile && !c.makeDirectory) {
             EXPECT_FALSE(t.dir.exists(c.layoutName + ".TRK"))

@@ -37,9 +37,9 @@ void report(ScreenContext& screen, int number) {
 }
 
 // The movers and play values as a new game has them, with the selected train lined up.
-void resetAfterError(Game& game) {
-    resetGame(game.console, game.play, game.movers, game.roster);
-    lineUpCars(game.movers, game.roster, game.play.currentMover);
+void resetAfterError(Console& console, PlayState& play, Movers& movers, const Roster& roster) {
+    resetGame(console, play, movers, roster);
+    lineUpCars(movers, roster, play.currentMover);
 }
 
 // Each stage of the trap is guarded on its own: an error raised inside the trap ends that
@@ -61,7 +61,7 @@ void errorTrap(Game& game, int number) {
     game.files.abandonAll();
     guarded([&] { report(game, number); });
     guarded([&] { game.console.waitKey(1); });
-    guarded([&] { resetAfterError(game); });
+    guarded([&] { resetAfterError(game.console, game.play, game.movers, game.roster); });
 }
 
 }  // namespace zimbrook

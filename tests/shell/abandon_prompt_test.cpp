@@ -6,8 +6,8 @@
 
 #include "layouts/layout.h"
 #include "platform/headless.h"
-#include "play/play_fixture.h"
 #include "shell/shell.h"
+#include "support/test_game.h"
 
 namespace zimbrook {
 namespace {
@@ -39,14 +39,15 @@ TEST(AbandonQuestion, YesLeavesNothingForTheNextLayoutInTheEditor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestGame t;
-        testing::setConsist(t.game, 1, "abc");
+        t.copyDefaultData();
+        t.dir.write("KORVAA.CAR", "abc\r\n");
         t.dir.write("OLD.TRK", oldImage);
         t.dir.write("OLD.SW1", std::string(23 * 158, '\0'));
         t.dir.write("OLD.SW2", "");
         t.dir.write("OLD.RT", " 0 \r\n");
         t.dir.write("NEXT.TRK", nextImage);
         t.display.type(c.abandon + "S" + c.target + "\r\r" + key(scan::f10));
-        EXPECT_THROW(mainMenu(t.game), ScriptEnded);  // back at the menu, waiting
+        EXPECT_THROW(runGame(t.game), ScriptEnded);  // back at the menu, waiting
         EXPECT_TRUE(t.dir.exists(c.target + ".RT")) << "F10 charted and saved";
         EXPECT_TRUE(t.dir.read(c.target + ".TRK") == c.saved);
         EXPECT_FALSE(t.game.editor.promptPending);

@@ -189,23 +189,32 @@ TEST(StartUp, FailingDefaultTrainFileIsReportedAndTheRestSkipped) {
     }
 }
 
+// The report takes its key, and the game goes on in the start colours: a train chosen later is
+// drawn in the screen colours, never black on black, and the editor opens where a first visit
+// starts.
 TEST(StartUp, UnreadableColourFileKeepsTheColoursInMemory) {
-    TestGame t;
-    t.copyDefaultData();
-    std::filesystem::create_directory(t.dir.path() / "KORVACLR");
-    t.display.type(
-        "k"
-        "q");
-    EXPECT_NO_THROW(runGame(t.game));
-    EXPECT_EQ(t.display.pendingKeys(), 0u) << "the report took its key";
-    const Settings& s = t.game.settings;
-    EXPECT_EQ(s.trackColour, 15);
-    EXPECT_EQ(s.backgroundColour, 1);
-    for (int tr = 1; tr <= 3; ++tr) {
-        EXPECT_EQ(s.trainForeground(tr), 15) << "train " << tr << " stays visible";
-        EXPECT_EQ(s.trainBackground(tr), 1) << "train " << tr;
+    const auto start = [](TestGame& t, const std::string& keys) {
+        t.copyDefaultData();
+        std::filesystem::create_directory(t.dir.path() / "KORVACLR");
+        t.display.type("k" + keys);
+        EXPECT_THROW(runGame(t.game), ScriptEnded);
+    };
+    {
+        TestGame t;
+        start(t, "ESKORVAA\r");
+        EXPECT_EQ(t.row(19, 44, 48), testing::fromCp437(firstLine(t.dir.read("KORVAA.CAR"))));
+        EXPECT_EQ(t.console.cellAt(19, 44).fg, 15);
+        EXPECT_EQ(t.console.cellAt(19, 44).bg, 1);
     }
-    EXPECT_EQ(t.game.editor.cursorCol, 9);
+    {
+        TestGame t;
+        start(t, "SKORVA\r");
+        const Cursor& cursor = t.console.screen().cursor;
+        EXPECT_EQ(cursor.row, 1);
+        EXPECT_EQ(cursor.col, 9);
+        EXPECT_EQ(t.console.cellAt(1, 9).fg, 15);
+        EXPECT_EQ(t.console.cellAt(1, 9).bg, 1);
+    }
 }
 
 }  // namespace

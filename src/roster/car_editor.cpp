@@ -96,16 +96,16 @@ void showTrainList(RosterContext& game) {
     game.files.listFiles(game.console, "*.CAR");
 }
 
-constexpr std::array<std::string_view, 4> slotLabels{
+constexpr std::array<std::string_view, trainCount + 1> slotLabels{
     "", "First Train Is:   ", "Second Train Is:  ", "Third Train Is:   "};
 
 void drawSlotLabel(RosterContext& game, int slot, bool highlighted) {
     const int row = 18 + slot;
     game.console.printAt(row, 15, std::string(27, ' '));
     if (highlighted) game.highlightColours();
-    game.console.printAt(row, 15,
-                         std::string(slotLabels[static_cast<std::size_t>(slot)]) +
-                             game.roster.trainName[static_cast<std::size_t>(slot)]);
+    game.console.printAt(
+        row, 15,
+        std::string(slotLabels[static_cast<std::size_t>(slot)]) + game.roster.trainName[slot]);
     game.normalColours();
 }
 
@@ -113,14 +113,14 @@ void drawSlot(RosterContext& game, int slot, bool highlighted) {
     drawSlotLabel(game, slot, highlighted);
     game.console.printAt(18 + slot, 44, std::string(8, ' '));
     game.trainColours(slot);
-    game.console.printAt(18 + slot, 44, game.roster.trainConsist[static_cast<std::size_t>(slot)]);
+    game.console.printAt(18 + slot, 44, game.roster.trainConsist[slot]);
     game.normalColours();
 }
 
 // Asks slots from the resume slot on; ends at the first answer that is not a plain load.
 FileStatus askSlots(RosterContext& game) {
     auto& ed = game.carEditor;
-    for (int slot = ed.selectResumeSlot + 1; slot <= 3; ++slot) {
+    for (int slot = ed.selectResumeSlot + 1; slot <= trainCount; ++slot) {
         game.console.printAt(14, 15, "Q  When Done");
         game.console.printAt(15, 15, "Type The Name (Without '.CAR') Of Train No. ");
         game.console.printNumber(static_cast<float>(slot));
@@ -129,7 +129,7 @@ FileStatus askSlots(RosterContext& game) {
         game.console.printAt(16, 15, std::string(40, ' '));
         const bool emptyEntry = ed.enteredTrainName.empty();
         FileStatus status = readTrainFile(game.files, game.roster, ed, ed.enteredTrainName, slot);
-        auto& name = game.roster.trainName[static_cast<std::size_t>(slot)];
+        auto& name = game.roster.trainName[slot];
         if (name.empty() && emptyEntry) status = FileStatus::nameLeftEmpty;
         if (status != FileStatus::found) {
             ed.selectResumeSlot = slot - 1;
@@ -203,7 +203,8 @@ void trainSelectScreen(RosterContext& game) {
     for (;;) {
         game.normalColours();
         showTrainList(game);
-        for (int slot = 1; slot <= 3; ++slot) drawSlot(game, slot, slot == ed.selectResumeSlot + 1);
+        for (int slot = 1; slot <= trainCount; ++slot)
+            drawSlot(game, slot, slot == ed.selectResumeSlot + 1);
         switch (askSlots(game)) {
             case FileStatus::quit:
                 ed.selectResumeSlot = 0;

@@ -1,22 +1,28 @@
 // The train roster: three slots of up to seven one-character cars, and the car editor state.
 #pragma once
 
-#include <array>
 #include <string>
+
+#include "platform/table.h"
 
 namespace zimbrook {
 
 inline constexpr int maxCars = 7;
+inline constexpr int trainCount = 3;
+// The ball's entry in tables that count it after the trains.
+inline constexpr int ballEntry = trainCount + 1;
 
+// Indexed from 1 as the trains and cars are counted; a slot, a car or a train number from a
+// file or a key outside its table raises error 9.
 struct Roster {
     // trainCars[t][k]: car k (1-7) of train t (1-3), one character or empty.
-    std::array<std::array<std::string, maxCars + 1>, 4> trainCars{};
-    std::array<std::string, 4> trainConsist{};
-    // Entries 1-3 the trains, 4 the ball (always 0); 0 unused.
-    std::array<int, 5> trainCarCount{};
-    std::array<std::string, 4> trainName{};
+    Table<Table<std::string, maxCars>, trainCount> trainCars;
+    Table<std::string, trainCount> trainConsist;
+    // Entries 1-3 the trains, 4 the ball (always 0).
+    Table<int, ballEntry> trainCarCount;
+    Table<std::string, trainCount> trainName;
 
-    int carCount(int mover) const { return trainCarCount[static_cast<std::size_t>(mover)]; }
+    int carCount(int mover) const { return trainCarCount[mover]; }
 };
 
 struct CarEditorState {

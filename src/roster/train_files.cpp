@@ -29,25 +29,23 @@ constexpr std::array<DefaultTrain, 4> defaultTrains{{
     {"KORVAC.CAR", "TRAINC"},
 }};
 
-// Replaces the cars of slot t. An over-long line is refused before anything changes, so a
-// bad file never leaves a slot half refilled.
+// Replaces the cars of slot t. The cars are gathered whole first, so a line too long for a
+// train raises error 9 before the slot changes, and a bad file never leaves it half refilled.
 void storeCars(Roster& roster, int t, std::string_view line) {
-    if (line.size() > static_cast<std::size_t>(maxCars)) throw GameError(err::subscriptOutOfRange);
-    auto& cars = roster.trainCars[static_cast<std::size_t>(t)];
-    for (int k = 1; k <= maxCars; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        cars[i] = i <= line.size() ? std::string(1, line[i - 1]) : std::string();
-    }
+    Table<std::string, maxCars> cars;
+    for (int k = 1; k <= static_cast<int>(line.size()); ++k)
+        cars[k] = std::string(1, line[static_cast<std::size_t>(k - 1)]);
+    roster.trainCars[t] = cars;
 }
 
 }  // namespace
 
 void loadDefaultTrains(Files& files, Roster& roster) {
-    for (int t = 1; t <= 3; ++t) {
+    for (int t = 1; t <= trainCount; ++t) {
         const auto& train = defaultTrains[static_cast<std::size_t>(t)];
         const ScopedFile file(files, train.file, FileMode::input, startUpFile);
         storeCars(roster, t, files.readFileLine(startUpFile));
-        roster.trainName[static_cast<std::size_t>(t)] = std::string(train.name);
+        roster.trainName[t] = std::string(train.name);
     }
 }
 
@@ -68,7 +66,7 @@ FileStatus readTrainFile(Files& files, Roster& roster, CarEditorState& editor, s
     } catch (const GameError&) {
         return FileStatus::notFound;
     }
-    if (slot < 1 || slot > 3) return FileStatus::found;
+    if (slot == 0) return FileStatus::found;
 
     storeCars(roster, slot, editor.carFileLine);
     rebuildConsists(roster);
@@ -76,14 +74,13 @@ FileStatus readTrainFile(Files& files, Roster& roster, CarEditorState& editor, s
 }
 
 void rebuildConsists(Roster& roster) {
-    for (std::size_t t = 1; t <= 3; ++t) {
+    for (int t = 1; t <= trainCount; ++t) {
         std::string consist;
-        for (std::size_t k = 1; k <= static_cast<std::size_t>(maxCars); ++k)
-            consist += roster.trainCars[t][k];
+        for (int k = 1; k <= maxCars; ++k) consist += roster.trainCars[t][k];
         roster.trainCarCount[t] = static_cast<int>(consist.size());
         roster.trainConsist[t] = std::move(consist);
     }
-    roster.trainCarCount[4] = 0;
+    roster.trainCarCount[ballEntry] = 0;
 }
 
 void writeTrainFile(Files& files, const std::string& name, const std::string& cars) {

@@ -13,8 +13,9 @@ void loadDefaultTrains(Files& files, Roster& roster);
 // What a lookup of a train file found.
 enum class FileStatus { found, quit, notFound, nameLeftEmpty };
 
-// Looks up name + ".CAR" (name upper-cased in place) and, when slot is 1-3, loads it there;
-// the line read is left in editor.carFileLine. "Q" is quit; an empty name looks nothing up.
+// Looks up name + ".CAR" (name upper-cased in place) and, unless slot is 0, loads it into that
+// slot (1-3; another raises error 9); the line read is left in editor.carFileLine. "Q" is
+// quit; an empty name looks nothing up.
 FileStatus readTrainFile(Files& files, Roster& roster, CarEditorState& editor, std::string& name,
                          int slot = 0);
 // Recomputes trainConsist and trainCarCount from trainCars.

@@ -178,9 +178,9 @@ void BM_EngineStepsLoop(benchmark::State& state) {
     const auto start = [&g] {
         g.show();
         g.game.play.indicatorHidden = false;
-        g.placeAt(1, 2, 12, 1);
-        g.placeAt(2, 2, 74, 1);
-        g.placeAt(3, 22, 40, 5);
+        g.placeAt(1, 2, 12, zimbrook::Heading::east);
+        g.placeAt(2, 2, 74, zimbrook::Heading::east);
+        g.placeAt(3, 22, 40, zimbrook::Heading::west);
         g.game.play.trainsInPlay = 3;
     };
     start();

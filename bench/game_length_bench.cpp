@@ -95,7 +95,7 @@ class LaunchingPlayer final : public zimbrook::Display {
     bool parkedTrainAt(int row, int col) const {
         for (int t = 1; t <= game->play.trainsInPlay; ++t) {
             const zimbrook::TrainState& m = game->movers[t];
-            if (m.heading != -1) continue;
+            if (m.heading != zimbrook::Heading::parked) continue;
             if (m.headRow == row && m.headCol == col) return true;
             for (int k = 0; k < game->roster.carCount(t); ++k) {
                 const zimbrook::CarCell& car = game->movers.slot(zimbrook::firstSlot(t) + k);

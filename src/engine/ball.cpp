@@ -101,7 +101,7 @@ void knockOffTrain(ScreenContext& screen, Movers& movers, PlayState& play, const
     for (int k = 1; k <= cars; ++k) {
         CarCell& car = movers.slot(firstSlot(t) + k - 1);
         flashOff(screen, t, car.row, car.col, train.trailCodes[k + 1], 1020);
-        car = CarCell{1, 0, 0};
+        car = CarCell{1, 0, Heading::stopped};
     }
     train.knockedOff = true;
 }

@@ -9,10 +9,13 @@ namespace zimbrook {
 namespace {
 
 using K = CellKind;
+constexpr Heading E = Heading::east, SE = Heading::southEast, S = Heading::south,
+                  SW = Heading::southWest, W = Heading::west, NW = Heading::northWest,
+                  N = Heading::north, NE = Heading::northEast;
 
-constexpr Headings on(std::initializer_list<int> headings) {
+constexpr Headings on(std::initializer_list<Heading> headings) {
     Headings set = 0;
-    for (int h : headings) set = static_cast<Headings>(set | (1u << h));
+    for (Heading h : headings) set = static_cast<Headings>(set | (1u << h.number()));
     return set;
 }
 constexpr Headings none = 0;
@@ -20,35 +23,35 @@ constexpr Headings every = 0x1FF;
 
 // clang-format off
 constexpr std::array<CellAction, 28> cellActions{{
-    //  kind                 tone                 pitch mark                     ball flies on            hide
-    {K::blankCell,       Tone::silenceIfFree,   0,   none,                    every,                   Axis::none},
-    {K::trackEW,         Tone::held,            320, none,                    none,                    Axis::none},
-    {K::trackNS,         Tone::pitchIfFree,     900, none,                    none,                    Axis::none},
-    {K::trackSWNE,       Tone::heldIfFree,      800, none,                    none,                    Axis::none},
-    {K::trackNWSE,       Tone::heldIfFree,      900, none,                    none,                    Axis::none},
-    {K::cornerES,        Tone::held,            220, none,                    none,                    Axis::none},
-    {K::cornerWS,        Tone::held,            220, none,                    none,                    Axis::none},
-    {K::cornerWN,        Tone::held,            220, none,                    none,                    Axis::none},
-    {K::cornerEN,        Tone::held,            220, none,                    none,                    Axis::none},
-    {K::flatCrossing,    Tone::held,            460, none,                    none,                    Axis::none},
-    {K::wyeSplitEast,    Tone::held,            600, none,                    none,                    Axis::none},
-    {K::wyeSplitWest,    Tone::held,            600, none,                    none,                    Axis::none},
-    {K::wyeSplitSouth,   Tone::held,            400, none,                    none,                    Axis::none},
-    {K::wyeSplitNorth,   Tone::held,            400, none,                    none,                    Axis::none},
-    {K::teeSplitEast,    Tone::held,            220, none,                    none,                    Axis::none},
-    {K::teeSplitWest,    Tone::held,            220, none,                    none,                    Axis::none},
-    {K::teeSplitSouth,   Tone::held,            220, none,                    none,                    Axis::none},
-    {K::teeSplitNorth,   Tone::held,            220, none,                    none,                    Axis::none},
-    {K::bridgeNS,        Tone::held,            500, on({1, 5}),              on({1, 5}),              Axis::row},
-    {K::bridgeEW,        Tone::held,            500, on({3, 7}),              on({3, 7}),              Axis::column},
-    {K::reverserEW,      Tone::heldDiagonal,    850, on({1, 2, 4, 6, 8}),     on({2, 3, 4, 6, 7, 8}),  Axis::none},
-    {K::reverserNS,      Tone::heldDiagonal,    850, on({2, 3, 4, 6, 7, 8}),  on({1, 2, 4, 5, 6, 8}),  Axis::none},
-    {K::deflectLeft45,   Tone::held,            1000, every,                  none,                    Axis::none},
-    {K::deflectRight135, Tone::held,            800, every,                   none,                    Axis::none},
-    {K::deflectLeft135,  Tone::held,            700, every,                   none,                    Axis::none},
-    {K::endOfLine,       Tone::silence,         0,   none,                    none,                    Axis::none},
-    {K::crashCell,       Tone::unchanged,       0,   none,                    none,                    Axis::none},
-    {K::inertMark,       Tone::unchanged,       0,   none,                    none,                    Axis::none},
+    // kind              tone                 pitch mark                        ball flies on               hide
+    {K::blankCell,       Tone::silenceIfFree, 0,    none,                       every,                      Axis::none},
+    {K::trackEW,         Tone::held,          320,  none,                       none,                       Axis::none},
+    {K::trackNS,         Tone::pitchIfFree,   900,  none,                       none,                       Axis::none},
+    {K::trackSWNE,       Tone::heldIfFree,    800,  none,                       none,                       Axis::none},
+    {K::trackNWSE,       Tone::heldIfFree,    900,  none,                       none,                       Axis::none},
+    {K::cornerES,        Tone::held,          220,  none,                       none,                       Axis::none},
+    {K::cornerWS,        Tone::held,          220,  none,                       none,                       Axis::none},
+    {K::cornerWN,        Tone::held,          220,  none,                       none,                       Axis::none},
+    {K::cornerEN,        Tone::held,          220,  none,                       none,                       Axis::none},
+    {K::flatCrossing,    Tone::held,          460,  none,                       none,                       Axis::none},
+    {K::wyeSplitEast,    Tone::held,          600,  none,                       none,                       Axis::none},
+    {K::wyeSplitWest,    Tone::held,          600,  none,                       none,                       Axis::none},
+    {K::wyeSplitSouth,   Tone::held,          400,  none,                       none,                       Axis::none},
+    {K::wyeSplitNorth,   Tone::held,          400,  none,                       none,                       Axis::none},
+    {K::teeSplitEast,    Tone::held,          220,  none,                       none,                       Axis::none},
+    {K::teeSplitWest,    Tone::held,          220,  none,                       none,                       Axis::none},
+    {K::teeSplitSouth,   Tone::held,          220,  none,                       none,                       Axis::none},
+    {K::teeSplitNorth,   Tone::held,          220,  none,                       none,                       Axis::none},
+    {K::bridgeNS,        Tone::held,          500,  on({E, W}),                 on({E, W}),                 Axis::row},
+    {K::bridgeEW,        Tone::held,          500,  on({S, N}),                 on({S, N}),                 Axis::column},
+    {K::reverserEW,      Tone::heldDiagonal,  850,  on({E, SE, SW, NW, NE}),    on({SE, S, SW, NW, N, NE}), Axis::none},
+    {K::reverserNS,      Tone::heldDiagonal,  850,  on({SE, S, SW, NW, N, NE}), on({E, SE, SW, W, NW, NE}), Axis::none},
+    {K::deflectLeft45,   Tone::held,          1000, every,                      none,                       Axis::none},
+    {K::deflectRight135, Tone::held,          800,  every,                      none,                       Axis::none},
+    {K::deflectLeft135,  Tone::held,          700,  every,                      none,                       Axis::none},
+    {K::endOfLine,       Tone::silence,       0,    none,                       none,                       Axis::none},
+    {K::crashCell,       Tone::unchanged,     0,    none,                       none,                       Axis::none},
+    {K::inertMark,       Tone::unchanged,     0,    none,                       none,                       Axis::none},
 }};
 // clang-format on
 

@@ -9,11 +9,11 @@
 
 namespace zimbrook {
 
-// A set of arrival headings: bit h for heading h (1-8); bit 0 stands for any heading outside
-// 1-8, so "every heading" really means every one.
+// A set of arrival headings: the bit of a compass heading's number; bit 0 stands for any
+// heading at rest, so "every heading" really means every one.
 using Headings = std::uint16_t;
 constexpr bool contains(Headings set, Heading heading) {
-    const int bit = heading.isCompass() ? int{heading} : 0;
+    const int bit = heading.isCompass() ? heading.number() : 0;
     return (set >> bit) & 1u;
 }
 

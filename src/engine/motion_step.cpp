@@ -292,7 +292,8 @@ void chooseSwitchExit(TrainState& mover, const Layout& layout, Console& console)
         r = 1 + static_cast<int>(100 * console.random());
     } while (r < 1 || r > 100);
     const int branch = r < 51 ? 1 : 2;
-    mover.heading = std::abs(layout.switchExit(branch, n));
+    // The switch files keep an exit's heading as its number, at times with a sign.
+    mover.heading = Heading::fromNumber(std::abs(layout.switchExit(branch, n)));
 }
 
 void randomTurn(TrainState& mover, Console& console) {
@@ -308,7 +309,8 @@ void randomTurn(TrainState& mover, Console& console) {
     if (r >= 93 && r <= 100) {
         const int eighths = r - 92;
         heading = previous.isCompass() ? previous.turned(eighths)
-                                       : Heading{std::max(int{Heading::east}, previous + eighths)};
+                                       : Heading::fromNumber(std::max(Heading::east.number(),
+                                                                      previous.number() + eighths));
     }
     mover.heading = preventUTurn(previous, heading);
 }
@@ -316,7 +318,8 @@ void randomTurn(TrainState& mover, Console& console) {
 Heading preventUTurn(Heading previous, Heading heading) {
     if (previous.isCompass()) return heading == previous.reversed() ? previous.turned(1) : heading;
     // At rest the number counts on as if it were a compass point: four on is the U-turn.
-    return heading == previous + 4 ? Heading{previous + 1} : heading;
+    const int number = previous.number();
+    return heading.number() == number + 4 ? Heading::fromNumber(number + 1) : heading;
 }
 
 void markEnteredCell(ScreenContext& screen, TrainState& mover) {

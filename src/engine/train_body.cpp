@@ -62,11 +62,11 @@ void lineUpCars(Movers& movers, const Roster& roster, int t) {
 void placeTrain(ScreenContext& screen, Movers& movers, const Roster& roster, int t) {
     TrainState& mover = movers[t];
     const int cars = roster.carCount(t);
-    mover.locoGlyph.assign(1, static_cast<char>(locoGlyphCode(1)));
+    mover.locoGlyph.assign(1, static_cast<char>(locoGlyphCode(Heading::east)));
     mover.headRow = 1;
     mover.headCol = 1 + cars;
     screen.trainColours(t);
-    drawCode(screen.console, mover.headRow, mover.headCol, locoGlyphCode(1));
+    drawCode(screen.console, mover.headRow, mover.headCol, locoGlyphCode(Heading::east));
     if (cars > 0) {
         int glyph = 1;
         for (int s = firstSlot(t); s < firstSlot(t) + maxCars; ++s) {
@@ -90,7 +90,8 @@ void advanceCars(ScreenContext& screen, Movers& movers, const Roster& roster, in
     const int last = first + cars - 1;
     const bool turning = mover.reversing;
 
-    const CarCell vacated = turning ? CarCell{mover.headRow, mover.headCol, 0} : movers.slot(last);
+    const CarCell vacated =
+        turning ? CarCell{mover.headRow, mover.headCol, Heading::stopped} : movers.slot(last);
 
     if (turning) {
         // The cars keep their cells in reverse order: the old last car leads.
@@ -139,7 +140,7 @@ void reverseTrail(TrainState& mover, int cars) {
 
 std::optional<TurnAboutJump> turnAboutJump(const TrainState& mover, Heading heading, int reach) {
     struct TurnAbout {
-        int from;
+        Heading from;
         bool alongRow;
         int direction;  // the jump goes this way from the head
     };

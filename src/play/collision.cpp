@@ -9,7 +9,7 @@
 namespace zimbrook {
 namespace {
 
-bool sameLine(int headingA, int headingB) {
+bool sameLine(Heading headingA, Heading headingB) {
     const LineClass a = lineClass(headingA);
     return a != LineClass::none && a == lineClass(headingB);
 }

@@ -12,9 +12,12 @@
 #include "play/collision.h"
 #include "play/controls.h"
 #include "play/play_fixture.h"
+#include "support/compass.h"
 
 namespace zimbrook {
 namespace {
+
+using namespace zimbrook::testing::compass;
 
 using testing::PlayGame;
 using Tone = RecordingSpeaker::Tone;
@@ -22,7 +25,7 @@ constexpr ToneKind knockOff = ToneKind::knockOff, landing = ToneKind::landing,
                    reverser = ToneKind::reverser;
 
 // Puts train A at (row, col) with heading and throws the ball from it.
-void throwFrom(PlayGame& t, int row, int col, int heading) {
+void throwFrom(PlayGame& t, int row, int col, Heading heading) {
     TrainState& a = t.mover(1);
     a.headRow = row, a.headCol = col, a.heading = heading;
     a.headCellRow = row, a.headCellCol = col;
@@ -55,7 +58,7 @@ int countTrue(const std::vector<bool>& v) {
 
 TEST(BallFlight, OverOpenGroundDrawnInThirtyNineCellsThenGone) {
     PlayGame t;
-    throwFrom(t, 12, 10, 1);
+    throwFrom(t, 12, 10, E);
     t.play().currentMover = ballMover;
     stepTrain(t.game, lookAhead(t.game));
     EXPECT_EQ(t.row(12, 10, 11), "►☼") << "the cell left shows the thrower's locomotive";
@@ -75,7 +78,7 @@ TEST(BallFlight, OverOpenGroundDrawnInThirtyNineCellsThenGone) {
 TEST(BallFlight, UnderThreeBridgesFifteenPointsAndHidden) {
     PlayGame t;
     for (int c = 20; c <= 22; ++c) t.game.layout.setCode(12, c, 19);
-    throwFrom(t, 12, 15, 1);
+    throwFrom(t, 12, 15, E);
     const auto drawn = fly(t);
     ASSERT_GE(drawn.size(), 8u);
     // Steps 5, 6 and 7 enter columns 20 to 22.
@@ -90,10 +93,10 @@ TEST(BallFlight, ReverserAtAnAngleMirrorsAndHeadOnLands) {
     {
         PlayGame t;
         t.game.layout.setCode(12, 12, 198);  // ╞ entered heading south-east
-        throwFrom(t, 11, 11, 2);
+        throwFrom(t, 11, 11, SE);
         fly(t, 1);
         EXPECT_TRUE(t.play().ballInFlight);
-        EXPECT_EQ(t.mover(ballMover).heading, 4);
+        EXPECT_EQ(t.mover(ballMover).heading, SW);
         EXPECT_EQ(t.game.layout.code(12, 12), 198);
         fly(t, 1);
         EXPECT_EQ(t.mover(ballMover).headRow, 13);
@@ -102,7 +105,7 @@ TEST(BallFlight, ReverserAtAnAngleMirrorsAndHeadOnLands) {
     {
         PlayGame t;
         t.game.layout.setCode(12, 12, 198);
-        throwFrom(t, 12, 11, 1);
+        throwFrom(t, 12, 11, E);
         const std::size_t before = t.speaker.tones.size();
         fly(t, 1);
         const std::vector<Tone> sound(t.speaker.tones.begin() + static_cast<long>(before),
@@ -115,7 +118,7 @@ TEST(BallFlight, ReverserAtAnAngleMirrorsAndHeadOnLands) {
 
 TEST(BallLanding, OnTheTrackAheadBlastsItToOpenGround) {
     PlayGame t({"", "", "", "", "════════════════════"});
-    throwFrom(t, 5, 10, 1);
+    throwFrom(t, 5, 10, E);
     const auto drawn = fly(t);
     EXPECT_EQ(drawn, std::vector<bool>{false}) << "lands at its first step";
     EXPECT_EQ(t.game.layout.code(5, 11), openGround);
@@ -136,7 +139,7 @@ TEST(BallLanding, OnASwitchKeepsItsNumber) {
     t.game.layout.switchGrid[20][12] = 7;
     t.game.layout.switchTable[1][7] = 1;
     t.game.layout.switchTable[2][7] = 2;
-    throwFrom(t, 12, 15, 1);
+    throwFrom(t, 12, 15, E);
     fly(t);
     EXPECT_EQ(t.game.layout.code(12, 20), openGround);
     EXPECT_EQ(t.game.layout.switchNumber(12, 20), 7);
@@ -182,10 +185,10 @@ void placeTrainB(PlayGame& t) {
     t.play().trainsInPlay = 2;
     TrainState& b = t.mover(2);
     b.launched = true;
-    b.headRow = 5, b.headCol = 14, b.heading = 1;
+    b.headRow = 5, b.headCol = 14, b.heading = E;
     b.headCellRow = 5, b.headCellCol = 14;
     b.trailCodes[1] = 205, b.trailCodes[2] = 186, b.trailCodes[3] = 206, b.trailCodes[4] = 19;
-    for (int k = 1; k <= 3; ++k) t.game.movers.slot(7 + k) = CarCell{5, 14 - k, 1};
+    for (int k = 1; k <= 3; ++k) t.game.movers.slot(7 + k) = CarCell{5, 14 - k, E};
     t.game.normalColours();
     t.console.locate(5, 11);
     t.console.print("zyx\x10");
@@ -208,8 +211,9 @@ TEST(KnockOff, FlashesTheStruckTrainOffPieceByPieceAndRemovesTheBall) {
     EXPECT_TRUE(t.mover(2).knockedOff);
     EXPECT_EQ(t.mover(2).headCellRow, 1);
     EXPECT_EQ(t.mover(2).headCellCol, 0);
-    for (int s = 8; s <= 10; ++s) EXPECT_EQ(t.game.movers.slot(s), (CarCell{1, 0, 0})) << s;
-    EXPECT_EQ(t.mover(2).heading, 1) << "the rest waits for the relaunch";
+    for (int s = 8; s <= 10; ++s)
+        EXPECT_EQ(t.game.movers.slot(s), (CarCell{1, 0, Heading::stopped})) << s;
+    EXPECT_EQ(t.mover(2).heading, E) << "the rest waits for the relaunch";
     EXPECT_EQ(t.speaker.tones, (std::vector<Tone>{{1200, 1, knockOff},
                                                   {1100, 1, knockOff},
                                                   {1000, 1, knockOff},
@@ -229,7 +233,7 @@ TEST(KnockOff, SelectedTrainRammingACarKnocksItOffAndStaysPut) {
     PlayGame t({}, "abc", "xyz");
     placeTrainB(t);
     TrainState& a = t.mover(1);
-    a.headRow = 5, a.headCol = 10, a.heading = 1;
+    a.headRow = 5, a.headCol = 10, a.heading = E;
     a.headCellRow = 5, a.headCellCol = 10;
     t.play().currentMover = 1;
     const Verdict ahead = lookAhead(t.game);
@@ -246,14 +250,14 @@ TEST(KnockOff, SelectedTrainRammingACarKnocksItOffAndStaysPut) {
 struct BallHitCase {
     const char* name;
     int selected;
-    int heading;  // of the ball
+    Heading heading;  // of the ball
     int fromRow, fromCol;
     Collision expected;
 };
 constexpr BallHitCase ballHitCases[] = {
-    {"into another train's car", 1, 1, 5, 10, Collision::knockOff},
-    {"into the selected train's car", 2, 1, 5, 10, Collision::crash},
-    {"into a head", 1, 3, 4, 14, Collision::crash},
+    {"into another train's car", 1, E, 5, 10, Collision::knockOff},
+    {"into the selected train's car", 2, E, 5, 10, Collision::crash},
+    {"into a head", 1, S, 4, 14, Collision::crash},
 };
 
 TEST(KnockOff, WhatTheBallMeets) {

@@ -9,6 +9,7 @@
 #include "layouts/cells.h"
 #include "play/collision.h"
 #include "play/game_reset.h"
+#include "support/compass.h"
 #include "support/test_game.h"
 
 namespace zimbrook::testing {
@@ -59,7 +60,7 @@ struct EngineGame : TestGame {
     }
 
     // The ball in flight at (r, c), heading h, with age steps behind it.
-    TrainState& flyingBall(int r, int c, int h, int age) {
+    TrainState& flyingBall(int r, int c, Heading h, int age) {
         TrainState& ball = game.movers[ballMover];
         ball.headRow = r;
         ball.headCol = c;
@@ -72,7 +73,7 @@ struct EngineGame : TestGame {
 
     // Puts train t on the layout with its head at (r, c), heading h, its cars straight behind,
     // as if it had run there: trail codes, published head cell and the drawing.
-    void placeAt(int t, int r, int c, int h) {
+    void placeAt(int t, int r, int c, Heading h) {
         TrainState& m = game.movers[t];
         m.headRow = m.nextRow = r;
         m.headCol = m.nextCol = c;

@@ -9,9 +9,11 @@
 namespace zimbrook::testing {
 namespace {
 
+using namespace zimbrook::testing::compass;
+
 // Train A with one car, heading h at (10, 10), about to enter the cell glyph.
 struct OneCell : EngineGame {
-    OneCell(const char* glyph, int h) {
+    OneCell(const char* glyph, Heading h) {
         setCars(1, "a");
         nextRow = 10 + rowChange(h);
         nextCol = 10 + colChange(h);
@@ -27,34 +29,35 @@ struct OneCell : EngineGame {
 TEST(CellAction, TurnsTonesAndRefusalsInMotion) {
     struct Case {
         const char* glyph;
-        int heading, wantHeading;
+        Heading heading, wantHeading;
         bool moves;
         int toneFreq;
     };
     const Case cases[] = {
-        {"═", 3, 3, false, 320}, {"═", 2, 1, true, 320},  {"═", 8, 1, true, 320},
-        {"║", 1, 1, false, 900}, {"║", 4, 3, true, 900},  {"╔", 5, 3, true, 220},
-        {"╔", 1, 1, false, 220}, {"╝", 3, 5, true, 220},  {"╬", 2, 2, false, 460},
-        {"╬", 3, 3, true, 460},  {"<", 3, 5, true, 600},  {"A", 7, 7, true, 400},
-        {"╣", 5, 5, false, 220}, {"╣", 3, 3, true, 220},  {"╩", 6, 6, false, 220},
-        {"#", 1, 8, true, 1000}, {"*", 1, 4, true, 800},  {"O", 1, 6, true, 700},
-        {"/", 1, 8, true, 800},  {"\\", 1, 2, true, 900}, {"‼", 8, 8, true, 500},
-        {"=", 1, 1, true, 500},  {"%", 4, 4, true, 0},    {"└", 6, 6, true, 0},
-        {"·", 2, 2, true, 0},
+        {"═", S, S, false, 320},  {"═", SE, E, true, 320},  {"═", NE, E, true, 320},
+        {"║", E, E, false, 900},  {"║", SW, S, true, 900},  {"╔", W, S, true, 220},
+        {"╔", E, E, false, 220},  {"╝", S, W, true, 220},   {"╬", SE, SE, false, 460},
+        {"╬", S, S, true, 460},   {"<", S, W, true, 600},   {"A", N, N, true, 400},
+        {"╣", W, W, false, 220},  {"╣", S, S, true, 220},   {"╩", NW, NW, false, 220},
+        {"#", E, NE, true, 1000}, {"*", E, SW, true, 800},  {"O", E, NW, true, 700},
+        {"/", E, NE, true, 800},  {"\\", E, SE, true, 900}, {"‼", NE, NE, true, 500},
+        {"=", E, E, true, 500},   {"%", SW, SW, true, 0},   {"└", NW, NW, true, 0},
+        {"·", SE, SE, true, 0},
     };
     for (const Case& c : cases) {
         OneCell g(c.glyph, c.heading);
         g.step(1);
         const TrainState& m = g.mover(1);
-        EXPECT_EQ(m.heading, c.wantHeading) << c.glyph << " h" << c.heading;
-        EXPECT_EQ(g.moved(), c.moves) << c.glyph << " h" << c.heading;
-        EXPECT_EQ(m.toneFreq, c.toneFreq) << c.glyph << " h" << c.heading;
+        const int h = c.heading.number();
+        EXPECT_EQ(m.heading, c.wantHeading) << c.glyph << " h" << h;
+        EXPECT_EQ(g.moved(), c.moves) << c.glyph << " h" << h;
+        EXPECT_EQ(m.toneFreq, c.toneFreq) << c.glyph << " h" << h;
         EXPECT_EQ(g.game.play.moveCount, c.moves ? 1 : 0) << c.glyph;
     }
 }
 
 TEST(CellAction, ARefusedTrainNeitherMovesDrawsNorSoundsAndWaitsOnlyTheFrameFloor) {
-    OneCell g("═", 3);
+    OneCell g("═", S);
     g.game.play.moveDelay = 0.2f;
     g.mover(1).reverseRequested = true;
     const Screen before = g.console.screen();
@@ -67,28 +70,29 @@ TEST(CellAction, ARefusedTrainNeitherMovesDrawsNorSoundsAndWaitsOnlyTheFrameFloo
     EXPECT_EQ(g.mover(1).headRow, 10);
     EXPECT_TRUE(g.mover(1).reverseRequested);
     // Steered off the refusing cell, it moves again, and the pending request turns it about.
-    g.mover(1).heading = 1;
+    g.mover(1).heading = E;
     g.step(1);
     EXPECT_EQ(g.mover(1).headCol, 8);
-    EXPECT_EQ(g.mover(1).heading, 5);
+    EXPECT_EQ(g.mover(1).heading, W);
     EXPECT_EQ(g.game.play.moveCount, 1);
 }
 
 TEST(CellAction, HeldTonesProtectAgainstTheIfFreeKinds) {
     struct Case {
         const char* glyph;
-        int heading, toneFreq, toneSteps;  // before the step
-        int wantFreq, wantSteps;           // after it, the step tone having counted down
+        Heading heading;
+        int toneFreq, toneSteps;  // before the step
+        int wantFreq, wantSteps;  // after it, the step tone having counted down
     };
     const Case cases[] = {
-        {"/", 1, 320, 2, 320, 1},  // a held tone keeps sounding over a diagonal
-        {"/", 1, 320, 0, 800, 1},  // once run down, the diagonal holds its own (1 + 1 car, -1)
-        {"║", 3, 320, 0, 900, 0},  // the north-south pitch does not hold
-        {"║", 3, 320, 1, 320, 0}, {"·", 1, 320, 0, 0, 0},    // open ground silences a free tone
-        {"·", 1, 320, 2, 320, 1}, {"═", 1, 900, 5, 320, 1},  // straight track always holds
-        {"╞", 2, 0, 0, 850, 1},    // a reverser crossed diagonally holds its pitch
-        {"╞", 3, 220, 0, 220, 0},  // crossed along its other line it leaves the tone alone
-        {"@", 1, 320, 2, 0, 0},
+        {"/", E, 320, 2, 320, 1},  // a held tone keeps sounding over a diagonal
+        {"/", E, 320, 0, 800, 1},  // once run down, the diagonal holds its own (1 + 1 car, -1)
+        {"║", S, 320, 0, 900, 0},  // the north-south pitch does not hold
+        {"║", S, 320, 1, 320, 0}, {"·", E, 320, 0, 0, 0},    // open ground silences a free tone
+        {"·", E, 320, 2, 320, 1}, {"═", E, 900, 5, 320, 1},  // straight track always holds
+        {"╞", SE, 0, 0, 850, 1},   // a reverser crossed diagonally holds its pitch
+        {"╞", S, 220, 0, 220, 0},  // crossed along its other line it leaves the tone alone
+        {"@", E, 320, 2, 0, 0},
     };
     for (const Case& c : cases) {
         OneCell g(c.glyph, c.heading);
@@ -103,7 +107,7 @@ TEST(CellAction, HeldTonesProtectAgainstTheIfFreeKinds) {
 }
 
 TEST(StepTone, ThreeNotesEachDrawnStepUnlessTheSoundIsOff) {
-    OneCell g("═", 1);
+    OneCell g("═", E);
     g.game.layout.setCode(10, 12, 205);
     g.step(1);
     using T = RecordingSpeaker::Tone;
@@ -123,27 +127,28 @@ TEST(StepTone, ThreeNotesEachDrawnStepUnlessTheSoundIsOff) {
 TEST(TurnAbout, OnRequestOnlyAlongTheFourMainHeadingsAfterTheCellHasTurned) {
     struct Case {
         const char* glyph;
-        int heading;
-        int wantRow, wantCol, wantHeading;
+        Heading heading;
+        int wantRow, wantCol;
+        Heading wantHeading;
     };
     const Case cases[] = {
-        {"·", 2, 11, 11, 2},  // a diagonal heading ignores the request
-        {"═", 2, 11, 8, 5},   // turned east by the track, then about: column 10 - (1 + 1)
-        {"═", 5, 10, 12, 1}, {"║", 7, 12, 10, 3}, {"║", 3, 8, 10, 7},
+        {"·", SE, 11, 11, SE},  // a diagonal heading ignores the request
+        {"═", SE, 11, 8, W},    // turned east by the track, then about: column 10 - (1 + 1)
+        {"═", W, 10, 12, E},   {"║", N, 12, 10, S}, {"║", S, 8, 10, N},
     };
     for (const Case& c : cases) {
         OneCell g(c.glyph, c.heading);
         g.game.layout.setCode(10, 8, 37);
         g.mover(1).reverseRequested = true;
         g.step(1);
-        EXPECT_EQ(g.mover(1).headRow, c.wantRow) << c.glyph << c.heading;
-        EXPECT_EQ(g.mover(1).headCol, c.wantCol) << c.glyph << c.heading;
-        EXPECT_EQ(g.mover(1).heading, c.wantHeading) << c.glyph << c.heading;
+        EXPECT_EQ(g.mover(1).headRow, c.wantRow) << c.glyph << c.heading.number();
+        EXPECT_EQ(g.mover(1).headCol, c.wantCol) << c.glyph << c.heading.number();
+        EXPECT_EQ(g.mover(1).heading, c.wantHeading) << c.glyph << c.heading.number();
         EXPECT_EQ(g.shown(c.wantRow, c.wantCol), locoGlyphCode(c.wantHeading))
-            << c.glyph << c.heading;
+            << c.glyph << c.heading.number();
         EXPECT_FALSE(g.mover(1).reverseRequested);
     }
-    OneCell turned("═", 2);
+    OneCell turned("═", SE);
     turned.game.layout.setCode(10, 8, 37);
     turned.mover(1).reverseRequested = true;
     turned.step(1);
@@ -152,7 +157,7 @@ TEST(TurnAbout, OnRequestOnlyAlongTheFourMainHeadingsAfterTheCellHasTurned) {
 
 // Train B with three cars on row 7, its head at column 40.
 struct ReverserRun : EngineGame {
-    explicit ReverserRun(int heading, int reverserCol = 41, const std::string& cars = "def") {
+    explicit ReverserRun(Heading heading, int reverserCol = 41, const std::string& cars = "def") {
         setCars(2, cars);
         for (int c = 1; c <= 79; ++c) game.layout.setCode(7, c, 205);
         game.layout.setCode(7, reverserCol, 198);
@@ -162,13 +167,13 @@ struct ReverserRun : EngineGame {
 };
 
 TEST(TurnAbout, AtAReverserEastboundWithSoundAndMark) {
-    ReverserRun g(1);
+    ReverserRun g(E);
     g.step(2);
     using T = RecordingSpeaker::Tone;
     ASSERT_GE(g.speaker.tones.size(), 2u);
     EXPECT_EQ(g.speaker.tones[0], (T{900, 3, ToneKind::reverser}));
     EXPECT_EQ(g.speaker.tones[1], (T{500, 3, ToneKind::reverser}));
-    EXPECT_EQ(g.mover(2).heading, 5);
+    EXPECT_EQ(g.mover(2).heading, W);
     EXPECT_EQ(g.mover(2).headCol, 36);
     EXPECT_EQ(g.row(7, 36, 41), "╞def═╞");  // the mark shows the entered code over the locomotive
     EXPECT_TRUE(g.reversed(7, 36));
@@ -180,9 +185,9 @@ TEST(TurnAbout, AtAReverserEastboundWithSoundAndMark) {
 }
 
 TEST(TurnAbout, AtAReverserWestboundWithoutMark) {
-    ReverserRun g(5);
+    ReverserRun g(W);
     g.step(2);
-    EXPECT_EQ(g.mover(2).heading, 1);
+    EXPECT_EQ(g.mover(2).heading, E);
     EXPECT_EQ(g.mover(2).headCol, 46);
     EXPECT_EQ(g.row(7, 41, 46), "╞═fed►");  // the old locomotive cell shows its code again
     EXPECT_FALSE(g.mover(2).markPending);
@@ -190,15 +195,15 @@ TEST(TurnAbout, AtAReverserWestboundWithoutMark) {
 }
 
 TEST(TurnAbout, SevenCarsJumpWithinTheLayoutOrStopAtItsEdge) {
-    ReverserRun west(5, 4, "1234567");  // head at column 5, cars in 6 to 12
+    ReverserRun west(W, 4, "1234567");  // head at column 5, cars in 6 to 12
     west.step(2);
     EXPECT_EQ(west.mover(2).headCol, 13);
-    EXPECT_EQ(west.mover(2).heading, 1);
+    EXPECT_EQ(west.mover(2).heading, E);
 
-    ReverserRun east(1, 6, "1234567");  // head at column 5, its cars across the left edge
+    ReverserRun east(E, 6, "1234567");  // head at column 5, its cars across the left edge
     const Screen before = east.console.screen();
     east.step(2);
-    EXPECT_EQ(east.mover(2).heading, 5);
+    EXPECT_EQ(east.mover(2).heading, W);
     EXPECT_EQ(east.mover(2).headCol, 5);
     EXPECT_FALSE(east.mover(2).reversing);
     EXPECT_EQ(east.car(2, 1).col, 4);
@@ -213,7 +218,7 @@ TEST(TurnAbout, SevenCarsJumpWithinTheLayoutOrStopAtItsEdge) {
 }
 
 TEST(Bridge, EnteredDiagonallyIsRecordedButNeitherHidesNorScores) {
-    OneCell g("‼", 8);
+    OneCell g("‼", NE);
     g.step(1);
     EXPECT_EQ(g.game.play.bonusPoints, 0);
     EXPECT_EQ(g.mover(1).hideAxis, Axis::none);
@@ -228,7 +233,7 @@ TEST(Bridge, EnteredDiagonallyIsRecordedButNeitherHidesNorScores) {
 }
 
 TEST(Bridge, AColumnRunHidesTheLocomotiveAndMarksTheBridge) {
-    OneCell g("=", 3);
+    OneCell g("=", S);
     g.step(1);
     EXPECT_EQ(g.game.play.bonusPoints, 5);
     EXPECT_EQ(g.mover(1).hideAxis, Axis::column);
@@ -246,19 +251,19 @@ TEST(Parking, OnlyTheFirstParkingWhistlesAndIsRecorded) {
     EngineGame g;
     g.picture({"═══@"}, 4, 10);
     g.picture({"═══@"}, 6, 10);
-    g.placeAt(1, 4, 12, 1);
-    g.placeAt(2, 6, 12, 1);
+    g.placeAt(1, 4, 12, E);
+    g.placeAt(2, 6, 12, E);
     g.game.play.selectedTrain = 3;
     g.game.play.trainsInPlay = 3;
     g.step(1);
-    EXPECT_EQ(g.mover(1).heading, -1);
+    EXPECT_EQ(g.mover(1).heading, Heading::parked);
     EXPECT_EQ(g.speaker.tones, whistle);
     EXPECT_EQ(g.game.play.parkedTrain, 1);
     EXPECT_TRUE(g.game.play.parkLatch);
 
     g.speaker.tones.clear();
     g.step(2);
-    EXPECT_EQ(g.mover(2).heading, -1);
+    EXPECT_EQ(g.mover(2).heading, Heading::parked);
     EXPECT_TRUE(g.speaker.tones.empty());
     EXPECT_EQ(g.game.play.parkedTrain, 1);
     // Re-entering the end-of-line cell stays silent too.
@@ -270,13 +275,13 @@ TEST(Parking, OnlyTheFirstParkingWhistlesAndIsRecorded) {
 TEST(Parking, ALaterParkedTrainDrivesOffAgainUnderRandomSteering) {
     EngineGame g;
     g.picture({"═══@═══"}, 6, 10);
-    g.placeAt(2, 6, 12, 1);
+    g.placeAt(2, 6, 12, E);
     g.game.play.parkLatch = true;
     g.game.play.parkedTrain = 1;
     g.game.play.randomSteering = true;
     g.random.values = {93.5 / 350};  // adds 1: from -1 to 0, made 1
     g.step(2);
-    EXPECT_EQ(g.mover(2).heading, 1);
+    EXPECT_EQ(g.mover(2).heading, E);
     EXPECT_TRUE(g.game.movers.randomPause);
     g.steps(2, 2);
     EXPECT_EQ(g.mover(2).headCol, 15);
@@ -287,7 +292,7 @@ TEST(Parking, ALoneParkedTrainAHandsOverToTrainB) {
         EngineGame g;
         g.setCars(2, cars);
         g.picture({"═══@"}, 9, 10);
-        g.placeAt(1, 9, 12, 1);
+        g.placeAt(1, 9, 12, E);
         g.step(1);
         const int n = static_cast<int>(cars.size());
         EXPECT_EQ(g.game.play.currentMover, 2) << cars;
@@ -311,7 +316,7 @@ TEST(Parking, TheSelectionRotatesPastAParkedTrain) {
     for (const Case& c : cases) {
         EngineGame g;
         g.picture({"═══@"}, 9, 10);
-        g.placeAt(c.parked, 9, 12, 1);
+        g.placeAt(c.parked, 9, 12, E);
         g.game.play.trainsInPlay = c.trainsInPlay;
         g.game.play.selectedTrain = c.parked;
         g.step(c.parked);
@@ -323,7 +328,7 @@ TEST(Parking, TheSelectionRotatesPastAParkedTrain) {
 
 // The step only draws the explosion; ending the game is play's part.
 TEST(Crash, ACrashCellPlaysTheExplosionThereAndLeavesTheEndToPlay) {
-    OneCell g("X", 1);
+    OneCell g("X", E);
     EXPECT_EQ(g.step(1), Collision::crash);
     EXPECT_EQ(g.shown(10, 11), 248) << "the last diamond is centred on the crash cell";
     EXPECT_EQ(g.mover(1).headCol, 10) << "not reset by the engine";
@@ -332,8 +337,8 @@ TEST(Crash, ACrashCellPlaysTheExplosionThereAndLeavesTheEndToPlay) {
 TEST(KnockOff, ResultTwoKnocksTheStruckTrainOffAndScores) {
     EngineGame g;
     g.picture({"══════════"}, 5, 10);
-    g.placeAt(1, 5, 12, 1);
-    g.placeAt(2, 5, 17, 1);  // its last car stands at column 14
+    g.placeAt(1, 5, 12, E);
+    g.placeAt(2, 5, 17, E);  // its last car stands at column 14
     g.mover(1).headCol = 13;
     g.mover(1).headCellCol = 13;
     g.step(1);
@@ -347,11 +352,12 @@ TEST(KnockOff, ResultTwoKnocksTheStruckTrainOffAndScores) {
 TEST(Switches, TheDrawPicksABranchByHalves) {
     struct Case {
         double random;
-        int stored1, stored2, wantHeading;
+        int stored1, stored2;  // the exits as the switch files keep them
+        Heading wantHeading;
     };
     const Case cases[] = {
-        {0.0, 8, 2, 8},   {0.49, 8, 2, 8}, {0.5, 8, 2, 2},
-        {0.999, 8, 2, 2}, {0.2, -6, 4, 6}, {0.7, 6, -4, 4},
+        {0.0, 8, 2, NE},   {0.49, 8, 2, NE}, {0.5, 8, 2, SE},
+        {0.999, 8, 2, SE}, {0.2, -6, 4, NW}, {0.7, 6, -4, SW},
     };
     for (const Case& c : cases) {
         EngineGame g;
@@ -373,7 +379,7 @@ TEST(Switches, MissingOrCorruptSwitchNumbers) {
     g.mover(1).nextCol = 4;
     chooseSwitchExit(g.mover(1), g.game.layout,
                      g.console);  // no number: heading 0, the mover stays put
-    EXPECT_EQ(g.mover(1).heading, 0);
+    EXPECT_EQ(g.mover(1).heading, Heading::stopped);
     g.game.layout.switchGrid[4][3] = 201;
     try {
         chooseSwitchExit(g.mover(1), g.game.layout, g.console);
@@ -384,54 +390,62 @@ TEST(Switches, MissingOrCorruptSwitchNumbers) {
 }
 
 TEST(Switches, AWyeInMotionTakesTheDrawnExit) {
-    OneCell g("<", 1);
+    OneCell g("<", E);
     g.game.layout.switchGrid[11][10] = 1;
     g.game.layout.switchTable[1][1] = 8;
     g.game.layout.switchTable[2][1] = 2;
     g.random.values = {0.75};
     g.step(1);
-    EXPECT_EQ(g.mover(1).heading, 2);
+    EXPECT_EQ(g.mover(1).heading, SE);
     EXPECT_EQ(g.mover(1).headCol, 11);
     EXPECT_EQ(g.mover(1).toneFreq, 600);
 }
 
 TEST(RandomTurn, SevenOfTheDrawsTurnAndNoneReverses) {
     struct Case {
-        int heading, r, want;
+        Heading heading;
+        int r;
+        Heading want;
     };
+    constexpr Heading parked = Heading::parked, stopped = Heading::stopped;
+    // clang-format off
     const Case cases[] = {
-        {1, 50, 1}, {1, 93, 2}, {1, 95, 4},  {1, 96, 2},  {1, 99, 8}, {1, 100, 1},   {5, 96, 6},
-        {8, 93, 1}, {7, 97, 4}, {-1, 96, 0}, {-1, 93, 1}, {0, 95, 3}, {-1, 349, -1}, {0, 10, 0},
+        {E, 50, E},      {E, 93, SE},      {E, 95, SW},          {E, 96, SE},            {E, 99, NE},
+        {E, 100, E},     {W, 96, NW},      {NE, 93, E},          {N, 97, SW},            {parked, 96, stopped},
+        {parked, 93, E}, {stopped, 95, S}, {parked, 349, parked}, {stopped, 10, stopped},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EngineGame g;
         g.mover(3).heading = c.heading;
         g.random.values = {(c.r + 0.5) / 350};
         randomTurn(g.mover(3), g.console);
-        EXPECT_EQ(g.mover(3).heading, c.want) << c.heading << " r" << c.r;
+        EXPECT_EQ(g.mover(3).heading, c.want) << c.heading.number() << " r" << c.r;
         EXPECT_EQ(g.random.seeds, 1);
     }
     EngineGame redraw;  // r = 0 is drawn again
     redraw.random.values = {0.0, 93.5 / 350};
     randomTurn(redraw.mover(1), redraw.console);
-    EXPECT_EQ(redraw.mover(1).heading, 2);
+    EXPECT_EQ(redraw.mover(1).heading, SE);
 }
 
 TEST(RandomTurn, PreventUTurn) {
     struct Case {
-        int previous, heading, want;
+        Heading previous, heading, want;
     };
-    const Case cases[] = {{1, 5, 2}, {4, 8, 5}, {5, 1, 6}, {8, 4, 1},
-                          {3, 7, 4}, {1, 4, 4}, {6, 6, 6}, {-1, 3, 0}};
+    const Case cases[] = {
+        {E, W, SE}, {SW, NE, W}, {W, E, NW},   {NE, SW, E},
+        {S, N, SW}, {E, SW, SW}, {NW, NW, NW}, {Heading::parked, S, Heading::stopped}};
     for (const Case& c : cases)
-        EXPECT_EQ(preventUTurn(c.previous, c.heading), c.want) << c.previous << "," << c.heading;
+        EXPECT_EQ(preventUTurn(c.previous, c.heading), c.want)
+            << c.previous.number() << "," << c.heading.number();
 }
 
 TEST(RandomTurn, RandomSteeringDrawsAtMostEverySecondStepAndSparesTheSelectedTrain) {
     EngineGame g;
     g.picture({std::string(60, ' ')}, 12, 1);
-    g.placeAt(2, 12, 10, 1);
-    g.placeAt(1, 15, 10, 1);
+    g.placeAt(2, 12, 10, E);
+    g.placeAt(1, 15, 10, E);
     g.game.play.randomSteering = true;
     g.random.values = {0.5};  // r = 175: no turn
     g.step(2);
@@ -449,7 +463,7 @@ TEST(RandomTurn, RandomSteeringDrawsAtMostEverySecondStepAndSparesTheSelectedTra
 TEST(Ball, ANorthSouthLineDoesNotRefuseTheBallItLandsThere) {
     EngineGame g;
     g.picture({"║"}, 8, 21);
-    TrainState& ball = g.flyingBall(8, 20, 1, 3);
+    TrainState& ball = g.flyingBall(8, 20, E, 3);
     g.step(ballMover);
     EXPECT_EQ(ball.headCol, 21);
     EXPECT_EQ(g.game.layout.code(8, 21), openGround);  // the landing blasted the track
@@ -461,8 +475,8 @@ TEST(Ball, TheStepThatEndsTheFlightLeavesNoMark) {
     EngineGame g;
     g.picture({"#"}, 8, 21);
     g.picture({"═══"}, 15, 10);
-    g.placeAt(1, 15, 11, 1);
-    TrainState& ball = g.flyingBall(8, 20, 1, 3);
+    g.placeAt(1, 15, 11, E);
+    TrainState& ball = g.flyingBall(8, 20, E, 3);
     g.step(ballMover);  // lands on the deflector, which marks every heading
     EXPECT_EQ(g.game.play.currentMover, 1);
     EXPECT_FALSE(g.game.movers.markCell);

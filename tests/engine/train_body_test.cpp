@@ -6,6 +6,8 @@
 namespace zimbrook::testing {
 namespace {
 
+using namespace zimbrook::testing::compass;
+
 TEST(WrapPosition, EdgesGoToTheOppositeEdgeCellNotModular) {
     struct Case {
         int row, col, wantRow, wantCol;
@@ -32,7 +34,7 @@ TEST(PlaceTrain, SevenCarsStandAtRowOneBehindTheLocomotive) {
     EXPECT_EQ(g.mover(2).headCellRow, 1);
     EXPECT_EQ(g.mover(2).headCellCol, 8);
     EXPECT_EQ(g.mover(2).headCol, 8);
-    EXPECT_EQ(g.mover(2).heading, 1);
+    EXPECT_EQ(g.mover(2).heading, E);
     EXPECT_TRUE(g.mover(2).launched);
     EXPECT_EQ(g.shown(1, 8), 16);
     EXPECT_EQ(g.row(1, 1, 7), "7654321");
@@ -57,14 +59,14 @@ TEST(AdvanceCars, ThreeCarsFollowAlongARowAndTheLastCellIsRedrawn) {
     EngineGame g;
     g.picture({"═══════════════"}, 5, 1);
     g.game.layout.setCode(5, 7, 37);  // the code under the last car's cell, to see it redrawn
-    g.placeAt(1, 5, 10, 1);
+    g.placeAt(1, 5, 10, E);
     g.mover(1).trailCodes[4] = 37;
     g.step(1);
     EXPECT_EQ(g.mover(1).headCol, 11);
     EXPECT_EQ(g.shown(5, 11), 16);
-    EXPECT_EQ((CarCell{5, 10, 1}), g.car(1, 1));
-    EXPECT_EQ((CarCell{5, 9, 1}), g.car(1, 2));
-    EXPECT_EQ((CarCell{5, 8, 1}), g.car(1, 3));
+    EXPECT_EQ((CarCell{5, 10, E}), g.car(1, 1));
+    EXPECT_EQ((CarCell{5, 9, E}), g.car(1, 2));
+    EXPECT_EQ((CarCell{5, 8, E}), g.car(1, 3));
     EXPECT_EQ(g.row(5, 7, 11), "%cba►");
     EXPECT_FALSE(g.inTrainColours(5, 7, 1));
     for (int c = 8; c <= 11; ++c) EXPECT_TRUE(g.inTrainColours(5, c, 1)) << c;
@@ -77,11 +79,11 @@ TEST(AdvanceCars, TurnAboutOnRequestJumpsBehindTheLastCarAndReversesTheCars) {
     EngineGame g;
     for (int c = 30; c <= 45; ++c) g.game.layout.setCode(7, c, 205);
     g.game.layout.setCode(7, 36, 37);
-    g.placeAt(2, 7, 40, 1);
+    g.placeAt(2, 7, 40, E);
     g.mover(2).trailCodes[1] = 186;  // what the old locomotive cell shows again
     g.mover(2).reverseRequested = true;
     g.step(2);
-    EXPECT_EQ(g.mover(2).heading, 5);
+    EXPECT_EQ(g.mover(2).heading, W);
     EXPECT_EQ(g.mover(2).headCol, 36);
     EXPECT_EQ(g.shown(7, 36), 17);
     EXPECT_EQ(g.shown(7, 40), 186);
@@ -115,7 +117,7 @@ TEST(AdvanceCars, TwoCarsUnderThreeBridgesStayHiddenAndEarnFifteenPoints) {
     g.setCars(1, "ab");
     for (int c = 10; c <= 30; ++c) g.game.layout.setCode(3, c, c >= 20 && c <= 22 ? 19 : 205);
     g.show();
-    g.placeAt(1, 3, 19, 1);
+    g.placeAt(1, 3, 19, E);
 
     g.step(1);  // into column 20
     EXPECT_EQ(g.row(3, 17, 23), "═ba‼‼‼═");
@@ -145,13 +147,13 @@ TEST(AdvanceCars, TwoCarsUnderThreeBridgesStayHiddenAndEarnFifteenPoints) {
 TEST(AdvanceCars, AParkedTrainClosesUpOntoItsEndOfLineCell) {
     EngineGame g;
     g.picture({"═════@"}, 2, 10);
-    g.placeAt(1, 2, 14, 1);
+    g.placeAt(1, 2, 14, E);
     g.step(1);  // parks on column 15
-    EXPECT_EQ(g.mover(1).heading, -1);
+    EXPECT_EQ(g.mover(1).heading, Heading::parked);
     EXPECT_EQ(g.row(2, 10, 15), "══cba►");
     g.step(1);  // the first car moves onto the end-of-line cell, over the locomotive
     EXPECT_EQ(g.row(2, 10, 15), "═══cba");
-    EXPECT_EQ((CarCell{2, 15, -1}), g.car(1, 1));
+    EXPECT_EQ((CarCell{2, 15, Heading::parked}), g.car(1, 1));
     g.steps(1, 2);
     EXPECT_EQ(g.row(2, 10, 15), "═════c");
     for (int k = 0; k < 3; ++k) {

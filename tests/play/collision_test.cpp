@@ -9,13 +9,17 @@
 namespace zimbrook::testing {
 namespace {
 
+using namespace zimbrook::testing::compass;
+
 enum class Obstacle { head, car };
 
 struct Case {
     const char* name;
-    int mover, heading;  // the mover stepping from (10, 20)
+    int mover;
+    Heading heading;  // of the mover, stepping from (10, 20)
     Obstacle obstacle;
-    int train, obstacleHeading;
+    int train;
+    Heading obstacleHeading;
     int cellCode;   // layout code of the cell entered
     bool recorded;  // the cell is in the crossing list (as a bridge, code 19)
     int selected;
@@ -24,29 +28,30 @@ struct Case {
 };
 
 constexpr Collision clear = Collision::clear, crash = Collision::crash, knock = Collision::knockOff;
+constexpr Heading P = Heading::parked, O = Heading::stopped;  // a parked head, a lined-up car
 
 // clang-format off
 const Case cases[] = {
-    {"heads meet along a row",               1, 1, Obstacle::head, 2, 5,  205, false, 1, crash, 0},
-    {"heads cross at a recorded bridge",     1, 1, Obstacle::head, 2, 7,  19,  true,  1, clear, 0},
-    {"heads cross on a flat crossing",       1, 1, Obstacle::head, 2, 7,  206, false, 1, crash, 0},
-    {"NE into SW, even at a crossing",       1, 8, Obstacle::head, 2, 4,  19,  true,  1, crash, 0},
-    {"NE into SE at a plain cell",           1, 8, Obstacle::head, 2, 2,  250, false, 1, crash, 0},
-    {"NE into SE at a recorded crossing",    1, 8, Obstacle::head, 2, 2,  19,  true,  1, clear, 0},
-    {"into a parked head",                   1, 1, Obstacle::head, 3, -1, 205, false, 1, crash, 0},
-    {"into a parked head at a crossing",     1, 1, Obstacle::head, 3, -1, 19,  true,  1, clear, 0},
-    {"selected train into a last car",       1, 1, Obstacle::car,  2, 1,  205, false, 1, knock, 2},
-    {"unselected train into a last car",     1, 1, Obstacle::car,  2, 1,  205, false, 3, crash, 0},
-    {"across a car at a bridge",             2, 3, Obstacle::car,  1, 1,  19,  false, 1, clear, 0},
-    {"across a car on a flat crossing",      2, 3, Obstacle::car,  1, 1,  206, false, 1, crash, 0},
-    {"across a car at a recorded crossing",  2, 3, Obstacle::car,  1, 1,  206, true,  1, clear, 0},
-    {"selected across a lined-up car",       1, 1, Obstacle::car,  3, 0,  205, false, 1, knock, 3},
-    {"unselected into a lined-up car",       2, 1, Obstacle::car,  3, 0,  205, false, 1, crash, 0},
-    {"into a lined-up car at a bridge",      2, 1, Obstacle::car,  3, 0,  61,  false, 1, clear, 0},
-    {"ball into the selected train's car",   4, 1, Obstacle::car,  1, 1,  205, false, 1, crash, 0},
-    {"ball into another train's car",        4, 1, Obstacle::car,  2, 5,  205, false, 1, knock, 2},
-    {"ball into a head",                     4, 1, Obstacle::head, 2, 5,  205, false, 1, crash, 0},
-    {"ball into the selected train's head",  4, 5, Obstacle::head, 1, 1,  205, false, 1, crash, 0},
+    {"heads meet along a row",               1, E,  Obstacle::head, 2, W,  205, false, 1, crash, 0},
+    {"heads cross at a recorded bridge",     1, E,  Obstacle::head, 2, N,  19,  true,  1, clear, 0},
+    {"heads cross on a flat crossing",       1, E,  Obstacle::head, 2, N,  206, false, 1, crash, 0},
+    {"NE into SW, even at a crossing",       1, NE, Obstacle::head, 2, SW, 19,  true,  1, crash, 0},
+    {"NE into SE at a plain cell",           1, NE, Obstacle::head, 2, SE, 250, false, 1, crash, 0},
+    {"NE into SE at a recorded crossing",    1, NE, Obstacle::head, 2, SE, 19,  true,  1, clear, 0},
+    {"into a parked head",                   1, E,  Obstacle::head, 3, P,  205, false, 1, crash, 0},
+    {"into a parked head at a crossing",     1, E,  Obstacle::head, 3, P,  19,  true,  1, clear, 0},
+    {"selected train into a last car",       1, E,  Obstacle::car,  2, E,  205, false, 1, knock, 2},
+    {"unselected train into a last car",     1, E,  Obstacle::car,  2, E,  205, false, 3, crash, 0},
+    {"across a car at a bridge",             2, S,  Obstacle::car,  1, E,  19,  false, 1, clear, 0},
+    {"across a car on a flat crossing",      2, S,  Obstacle::car,  1, E,  206, false, 1, crash, 0},
+    {"across a car at a recorded crossing",  2, S,  Obstacle::car,  1, E,  206, true,  1, clear, 0},
+    {"selected across a lined-up car",       1, E,  Obstacle::car,  3, O,  205, false, 1, knock, 3},
+    {"unselected into a lined-up car",       2, E,  Obstacle::car,  3, O,  205, false, 1, crash, 0},
+    {"into a lined-up car at a bridge",      2, E,  Obstacle::car,  3, O,  61,  false, 1, clear, 0},
+    {"ball into the selected train's car",   4, E,  Obstacle::car,  1, E,  205, false, 1, crash, 0},
+    {"ball into another train's car",        4, E,  Obstacle::car,  2, W,  205, false, 1, knock, 2},
+    {"ball into a head",                     4, E,  Obstacle::head, 2, W,  205, false, 1, crash, 0},
+    {"ball into the selected train's head",  4, W,  Obstacle::head, 1, E,  205, false, 1, crash, 0},
 };
 // clang-format on
 
@@ -90,10 +95,10 @@ TEST(CheckCollision, TheOwnTrainAndTrainsNotInPlayAreNoObstacles) {
     g.game.play.trainsInPlay = 1;
     g.mover(1).headRow = 10;
     g.mover(1).headCol = 20;
-    g.game.movers.slot(1) = {10, 21, 1};  // its own car, after an off-layout turn-about
+    g.game.movers.slot(1) = {10, 21, E};  // its own car, after an off-layout turn-about
     g.mover(2).headCellRow = 10;
     g.mover(2).headCellCol = 21;  // train B is not in play
-    g.game.movers.slot(8) = {10, 21, 5};
+    g.game.movers.slot(8) = {10, 21, W};
     g.game.play.currentMover = 1;
     EXPECT_EQ(lookAhead(g.game).collision, Collision::clear);
 }
@@ -105,7 +110,7 @@ TEST(CheckCollision, ARecordedCrossingKeepsItsCodeAfterTheBallBlastedIt) {
     g.game.crossings.crossingNext = 2;
     g.mover(2).headCellRow = 10;
     g.mover(2).headCellCol = 21;
-    g.mover(2).heading = 3;
+    g.mover(2).heading = S;
     g.mover(1).headRow = 10;
     g.mover(1).headCol = 20;
     g.mover(1).nextCellCode = 205;
@@ -117,11 +122,13 @@ TEST(CheckCollision, ARecordedCrossingKeepsItsCodeAfterTheBallBlastedIt) {
 
 TEST(LookAhead, WrapsAtTheEdgesAndSetsTheGlyph) {
     struct Case {
-        int row, col, heading, wantRow, wantCol, glyph;
+        int row, col;
+        Heading heading;
+        int wantRow, wantCol, glyph;
     };
     const Case cases[] = {
-        {5, 79, 1, 5, 1, 16},  {23, 7, 3, 1, 7, 3},   {1, 1, 6, 23, 79, 92},
-        {1, 40, 7, 23, 40, 6}, {9, 1, 4, 10, 79, 47},
+        {5, 79, E, 5, 1, 16},  {23, 7, S, 1, 7, 3},    {1, 1, NW, 23, 79, 92},
+        {1, 40, N, 23, 40, 6}, {9, 1, SW, 10, 79, 47},
     };
     for (const Case& c : cases) {
         EngineGame g;
@@ -142,7 +149,7 @@ TEST(LookAhead, AParkedMoverKeepsItsCellAndGlyphAndTheBallKeepsItsGlyph) {
     TrainState& m = g.mover(1);
     m.headRow = m.nextRow = 6;
     m.headCol = m.nextCol = 30;
-    m.heading = -1;
+    m.heading = Heading::parked;
     m.locoGlyph = "X";
     m.nextCellCode = 64;
     g.game.layout.setCode(6, 30, 64);
@@ -155,7 +162,7 @@ TEST(LookAhead, AParkedMoverKeepsItsCellAndGlyphAndTheBallKeepsItsGlyph) {
     TrainState& ball = g.mover(ballMover);
     ball.headRow = 3;
     ball.headCol = 3;
-    ball.heading = 2;
+    ball.heading = SE;
     ball.locoGlyph = std::string(1, char(15));
     g.game.play.currentMover = ballMover;
     lookAhead(g.game);
@@ -179,10 +186,10 @@ TEST(RecordCrossing, EachCellOnceAndRoomForEveryCellOfTheLayout) {
     g.game.play.trainsInPlay = 2;
     g.mover(2).headCellRow = 23;
     g.mover(2).headCellCol = 79;
-    g.mover(2).heading = 3;
+    g.mover(2).heading = S;
     m.headRow = 23;
     m.headCol = 78;
-    m.heading = 1;
+    m.heading = E;
     EXPECT_EQ(lookAhead(g.game).collision, Collision::clear);
 }
 

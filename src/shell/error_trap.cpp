@@ -9,16 +9,18 @@ namespace zimbrook {
 namespace {
 
 // Names the default files whichever file was missing.
+constexpr const char* missingFileLines[] = {
+    "A FILE NOT FOUND, START CHECKING THESE:",
+    "KORVA.TRK; KORVA.SW1; KORVA.SW2; KORVA.RT; KORVAA.CAR",
+    "KORVAB.CAR; KORVAC.CAR",
+};
+
 void missingFileReport(Console& console) {
-    console.printZone();
-    console.print("A FILE NOT FOUND, START CHECKING THESE:");
-    console.newLine();
-    console.printZone();
-    console.print("KORVA.TRK; KORVA.SW1; KORVA.SW2; KORVA.RT; KORVAA.CAR");
-    console.newLine();
-    console.printZone();
-    console.print("KORVAB.CAR; KORVAC.CAR");
-    console.newLine();
+    for (const char* line : missingFileLines) {
+        console.printZone();
+        console.print(line);
+        console.newLine();
+    }
 }
 
 void report(ScreenContext& screen, int number) {

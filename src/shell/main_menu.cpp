@@ -1,5 +1,6 @@
 // The main menu, its dispatch to every screen, and the layout-existence check.
 #include <string>
+#include <string_view>
 
 #include "colours/colour_setup.h"
 #include "game.h"
@@ -37,16 +38,25 @@ void renewSettings(Game& game) {
     s.colourTable[2][4] = s.backgroundColour;
 }
 
+// The menu's texts where they stand on the screen.
+struct MenuText {
+    int row, col;
+    std::string_view text;
+};
+constexpr MenuText menuTexts[] = {
+    {2, 1, "  Zimbrook  -  a model railway for the text screen"},
+    {6, 25, "Yardmoor Main Menu"},
+    {8, 15, "C  Color Set Up"},
+    {9, 15, "S  Screen Layout, Create Or Edit"},
+    {10, 15, "E  Edit, Create Or Select Train Cars"},
+    {11, 15, "P  Play Zimbrook"},
+    {13, 15, "Q  Or ESC  To Quit"},
+};
+
 void drawMenu(Console& console) {
     console.clearScreen();
     console.hideCursor();
-    console.printAt(2, 1, "  Zimbrook  -  a model railway for the text screen");
-    console.printAt(6, 25, "Yardmoor Main Menu");
-    console.printAt(8, 15, "C  Color Set Up");
-    console.printAt(9, 15, "S  Screen Layout, Create Or Edit");
-    console.printAt(10, 15, "E  Edit, Create Or Select Train Cars");
-    console.printAt(11, 15, "P  Play Zimbrook");
-    console.printAt(13, 15, "Q  Or ESC  To Quit");
+    for (const MenuText& t : menuTexts) console.printAt(t.row, t.col, t.text);
 }
 
 // One key, upper-cased; an extended key's leading 0 is a key of no choice, so its scan code is

@@ -37,7 +37,8 @@ constexpr std::array<CellKind, 256> buildKindTable() {
 }
 constexpr std::array<CellKind, 256> kindTable = buildKindTable();
 
-// Turn rule entries: a number 1-8 is the new heading; the named constants are the rest.
+// Turn rule entries: a number 1-8 is the new heading as the train files count headings; the
+// named constants are the rest.
 constexpr int S = 0;    // same
 constexpr int W = -1;   // switch exit
 constexpr int R = -2;   // refused
@@ -47,7 +48,7 @@ constexpr int RV = 16;  // added to a heading where the train turns back along i
 
 struct TurnRow {
     CellKind kind;
-    std::array<int, 8> byHeading;  // h = 1 E, 2 SE, 3 S, 4 SW, 5 W, 6 NW, 7 N, 8 NE
+    std::array<int, 8> byHeading;  // by the heading's compass index: E, SE, S, SW, W, NW, N, NE
 };
 
 // clang-format off
@@ -119,14 +120,14 @@ struct ExitRow {
 };
 
 constexpr std::array<ExitRow, 8> exitTable{{
-    {60, {8, 2}},   // wyeSplitEast: NE, SE
-    {62, {6, 4}},   // wyeSplitWest: NW, SW
-    {65, {4, 2}},   // wyeSplitSouth: SW, SE
-    {86, {6, 8}},   // wyeSplitNorth: NW, NE
-    {185, {7, 3}},  // teeSplitEast: N, S
-    {204, {7, 3}},  // teeSplitWest: N, S
-    {202, {5, 1}},  // teeSplitSouth: W, E
-    {203, {5, 1}},  // teeSplitNorth: W, E
+    {60, {Heading::northEast, Heading::southEast}},  // wyeSplitEast
+    {62, {Heading::northWest, Heading::southWest}},  // wyeSplitWest
+    {65, {Heading::southWest, Heading::southEast}},  // wyeSplitSouth
+    {86, {Heading::northWest, Heading::northEast}},  // wyeSplitNorth
+    {185, {Heading::north, Heading::south}},         // teeSplitEast
+    {204, {Heading::north, Heading::south}},         // teeSplitWest
+    {202, {Heading::west, Heading::east}},           // teeSplitSouth
+    {203, {Heading::west, Heading::east}},           // teeSplitNorth
 }};
 
 struct KeyEntry {
@@ -149,9 +150,8 @@ struct HeadingRow {
     LineClass lineClass;
 };
 
-// Index 0 unused; 1 E, 2 SE, 3 S, 4 SW, 5 W, 6 NW, 7 N, 8 NE.
-constexpr std::array<HeadingRow, 9> headingTable{{
-    {0, 0, 0, LineClass::none},
+// By the heading's compass index: E, SE, S, SW, W, NW, N, NE.
+constexpr std::array<HeadingRow, 8> headingTable{{
     {0, +1, 16, LineClass::horizontal},
     {+1, +1, 92, LineClass::fallingDiagonal},
     {+1, 0, 3, LineClass::vertical},
@@ -183,7 +183,7 @@ Turn turnRule(CellKind kind, Heading heading) {
         if (kind == K::crashCell) return {TurnKind::crash};
         return {hasRefusal(row) ? TurnKind::refused : TurnKind::same};
     }
-    const int entry = row.byHeading[static_cast<std::size_t>(heading - 1)];
+    const int entry = row.byHeading[static_cast<std::size_t>(heading.compassIndex())];
     switch (entry) {
         case S:
             return {TurnKind::same, heading};
@@ -198,8 +198,8 @@ Turn turnRule(CellKind kind, Heading heading) {
         default:
             break;
     }
-    if (entry > RV) return {TurnKind::newHeading, entry - RV, true};
-    return {TurnKind::newHeading, entry};
+    if (entry > RV) return {TurnKind::newHeading, Heading::fromNumber(entry - RV), true};
+    return {TurnKind::newHeading, Heading::fromNumber(entry)};
 }
 
 std::optional<SwitchExits> switchExits(std::uint8_t code) {
@@ -214,21 +214,25 @@ std::optional<std::uint8_t> keyToGlyph(char key) {
     return std::nullopt;
 }
 
+// The heading's row of headingTable; only for a compass heading.
+const HeadingRow& headingRow(Heading heading) {
+    return headingTable[static_cast<std::size_t>(heading.compassIndex())];
+}
+
 int rowChange(Heading heading) {
-    return heading.isCompass() ? headingTable[static_cast<std::size_t>(heading)].rowChange : 0;
+    return heading.isCompass() ? headingRow(heading).rowChange : 0;
 }
 
 int colChange(Heading heading) {
-    return heading.isCompass() ? headingTable[static_cast<std::size_t>(heading)].colChange : 0;
+    return heading.isCompass() ? headingRow(heading).colChange : 0;
 }
 
 std::uint8_t locoGlyphCode(Heading heading) {
-    return heading.isCompass() ? headingTable[static_cast<std::size_t>(heading)].glyph : 16;
+    return heading.isCompass() ? headingRow(heading).glyph : 16;
 }
 
 LineClass lineClass(Heading heading) {
-    return heading.isCompass() ? headingTable[static_cast<std::size_t>(heading)].lineClass
-                               : LineClass::none;
+    return heading.isCompass() ? headingRow(heading).lineClass : LineClass::none;
 }
 
 }  // namespace zimbrook

@@ -54,13 +54,13 @@ struct Turn {
     bool reversing = false;              // the train turns back along its own line
 };
 
-// What a cell of kind does to a mover arriving with heading (1-8). Outside 1-8: refused by
+// What a cell of kind does to a mover arriving with a heading. At rest: refused by
 // every kind with refused entries, stop on an end-of-line, crash on a crash cell, else same.
 Turn turnRule(CellKind kind, Heading heading);
 
 struct SwitchExits {
-    int branch1;
-    int branch2;
+    Heading branch1;
+    Heading branch2;
 };
 // The two exit headings charting records for a switch code; nullopt for other codes.
 std::optional<SwitchExits> switchExits(std::uint8_t code);
@@ -68,10 +68,10 @@ std::optional<SwitchExits> switchExits(std::uint8_t code);
 // The cell code the editor places for an upper-cased key, if the key places one.
 std::optional<std::uint8_t> keyToGlyph(char key);
 
-// Heading moves and glyphs: 1 E, 2 SE, 3 S, 4 SW, 5 W, 6 NW, 7 N, 8 NE.
+// The row and column a compass heading moves by (0 at rest).
 int rowChange(Heading heading);
 int colChange(Heading heading);
-// The locomotive glyph of a heading 1-8.
+// The locomotive glyph of a compass heading.
 std::uint8_t locoGlyphCode(Heading heading);
 enum class LineClass : std::uint8_t { none, horizontal, fallingDiagonal, vertical, risingDiagonal };
 LineClass lineClass(Heading heading);

@@ -133,10 +133,11 @@ bool chartSwitches(Console& console, Files& files, const Settings& settings, Lay
 void recordSwitchExits(Files& files, Layout& layout, int n, std::uint8_t code) {
     const auto exits = switchExits(code);
     if (!exits || n < 1 || n > maxSwitches) throw GameError(err::subscriptOutOfRange);
-    layout.switchTable[1][n] = exits->branch1;
-    layout.switchTable[2][n] = exits->branch2;
-    files.writeFileLine(exitFileNo, float(exits->branch1));
-    files.writeFileLine(exitFileNo, float(exits->branch2));
+    // The switch table keeps the numbers the exit file stores.
+    layout.switchTable[1][n] = exits->branch1.number();
+    layout.switchTable[2][n] = exits->branch2.number();
+    files.writeFileLine(exitFileNo, float(exits->branch1.number()));
+    files.writeFileLine(exitFileNo, float(exits->branch2.number()));
 }
 
 void loadSwitchFiles(Files& files, Layout& layout) {

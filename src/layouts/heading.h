@@ -15,10 +15,13 @@ class Heading {
     // The heading a stored number stands for; a number outside -1..8 is kept, and is at rest.
     static constexpr Heading fromNumber(int number) { return Heading(number); }
     constexpr int number() const { return value_; }
+    constexpr bool operator==(const Heading&) const = default;
 
-    // Transitional: the plain-number conversions go once every use names its heading.
+    // Transitional: the plain-number conversions, and the comparison with a number that keeps
+    // them unambiguous, go once every use names its heading.
     constexpr Heading(int value) : value_(value) {}
     constexpr operator int() const { return value_; }
+    constexpr bool operator==(int value) const { return value_ == value; }
 
     // Moving: one of the eight compass points.
     constexpr bool isCompass() const { return value_ >= 1 && value_ <= 8; }
@@ -31,6 +34,9 @@ class Heading {
         return Heading::fromNumber(((value_ - 1 + eighths) % 8 + 8) % 8 + 1);
     }
     constexpr Heading reversed() const { return turned(4); }
+    // 0 for east to 7 for north-east, clockwise: the column of a rule table laid out by the
+    // compass. Only for a compass heading.
+    constexpr int compassIndex() const { return value_ - 1; }
 
   private:
     int value_ = 0;

@@ -11,11 +11,12 @@ namespace zimbrook {
 namespace {
 
 // One row of the turn table, reached through a code of the kind: "=" same, "W" switch,
-// "R" refused, "P" stop, "C" crash, "5r" heading 5 reversing, "3" heading 3.
+// "R" refused, "P" stop, "C" crash, "5r" heading 5 reversing, "3" heading 3, as the train
+// files number headings (1 E, 2 SE ... 8 NE).
 struct TurnCase {
     std::uint8_t code;
     const char* name;
-    const char* entries;  // h = 1 E, 2 SE, 3 S, 4 SW, 5 W, 6 NW, 7 N, 8 NE
+    const char* entries;  // by heading: E, SE, S, SW, W, NW, N, NE
 };
 
 constexpr TurnCase turnCases[] = {
@@ -38,13 +39,13 @@ constexpr TurnCase turnCases[] = {
     {88, "crashCell", "C C C C C C C C"},
 };
 
-Turn expectedTurn(const std::string& entry, int heading) {
+Turn expectedTurn(const std::string& entry, Heading heading) {
     if (entry == "=") return {TurnKind::same, heading};
     if (entry == "W") return {TurnKind::switchExit};
     if (entry == "R") return {TurnKind::refused};
     if (entry == "P") return {TurnKind::stop};
     if (entry == "C") return {TurnKind::crash};
-    return {TurnKind::newHeading, std::stoi(entry), entry.back() == 'r'};
+    return {TurnKind::newHeading, Heading::fromNumber(std::stoi(entry)), entry.back() == 'r'};
 }
 
 TEST(TurnRule, EveryKindAndHeadingFollowsTheTable) {
@@ -54,8 +55,9 @@ TEST(TurnRule, EveryKindAndHeadingFollowsTheTable) {
         for (std::string e; in >> e;) entries.push_back(e);
         ASSERT_EQ(entries.size(), 8u) << c.name;
         for (int h = 1; h <= 8; ++h) {
-            const Turn want = expectedTurn(entries[static_cast<std::size_t>(h - 1)], h);
-            const Turn got = turnRule(kindOf(c.code), h);
+            const Heading heading = Heading::fromNumber(h);
+            const Turn want = expectedTurn(entries[static_cast<std::size_t>(h - 1)], heading);
+            const Turn got = turnRule(kindOf(c.code), heading);
             EXPECT_EQ(got.kind, want.kind) << c.name << " h=" << h;
             if (want.kind == TurnKind::newHeading) {
                 EXPECT_EQ(got.heading, want.heading) << c.name << " h=" << h;
@@ -68,24 +70,30 @@ TEST(TurnRule, EveryKindAndHeadingFollowsTheTable) {
     }
 }
 
-TEST(TurnRule, HeadingsOutsideOneToEight) {
-    for (int h : {-1, 0, 9}) {
-        EXPECT_EQ(turnRule(CellKind::trackEW, h).kind, TurnKind::refused) << h;
-        EXPECT_EQ(turnRule(CellKind::teeSplitNorth, h).kind, TurnKind::refused) << h;
-        EXPECT_EQ(turnRule(CellKind::endOfLine, h).kind, TurnKind::stop) << h;
-        EXPECT_EQ(turnRule(CellKind::crashCell, h).kind, TurnKind::crash) << h;
-        EXPECT_EQ(turnRule(CellKind::blankCell, h).kind, TurnKind::same) << h;
-        EXPECT_EQ(turnRule(CellKind::deflectLeft45, h).kind, TurnKind::same) << h;
+TEST(TurnRule, HeadingsAtRest) {
+    for (const Heading h : {Heading::parked, Heading::stopped, Heading::fromNumber(9)}) {
+        SCOPED_TRACE(h.number());
+        EXPECT_EQ(turnRule(CellKind::trackEW, h).kind, TurnKind::refused);
+        EXPECT_EQ(turnRule(CellKind::teeSplitNorth, h).kind, TurnKind::refused);
+        EXPECT_EQ(turnRule(CellKind::endOfLine, h).kind, TurnKind::stop);
+        EXPECT_EQ(turnRule(CellKind::crashCell, h).kind, TurnKind::crash);
+        EXPECT_EQ(turnRule(CellKind::blankCell, h).kind, TurnKind::same);
+        EXPECT_EQ(turnRule(CellKind::deflectLeft45, h).kind, TurnKind::same);
     }
 }
 
 TEST(SwitchExits, EightSwitchCodesAndNothingElse) {
     struct Case {
         std::uint8_t code;
-        int branch1, branch2;
+        Heading branch1, branch2;
     };
-    constexpr Case cases[] = {{60, 8, 2},  {62, 6, 4},  {65, 4, 2},  {86, 6, 8},
-                              {185, 7, 3}, {204, 7, 3}, {202, 5, 1}, {203, 5, 1}};
+    using H = Heading;
+    constexpr Case cases[] = {
+        {60, H::northEast, H::southEast}, {62, H::northWest, H::southWest},
+        {65, H::southWest, H::southEast}, {86, H::northWest, H::northEast},
+        {185, H::north, H::south},        {204, H::north, H::south},
+        {202, H::west, H::east},          {203, H::west, H::east},
+    };
     int switchCount = 0;
     for (int code = 0; code < 256; ++code) {
         const auto u = static_cast<std::uint8_t>(code);
@@ -131,22 +139,26 @@ TEST(KeyToGlyph, EveryEditorKey) {
 
 TEST(Headings, MovesGlyphsAndLineClasses) {
     struct Case {
-        int heading, dRow, dCol, glyph;
+        Heading heading;
+        int dRow, dCol, glyph;
         LineClass line;
     };
+    using H = Heading;
+    using L = LineClass;
     constexpr Case cases[] = {
-        {1, 0, 1, 16, LineClass::horizontal},  {2, 1, 1, 92, LineClass::fallingDiagonal},
-        {3, 1, 0, 3, LineClass::vertical},     {4, 1, -1, 47, LineClass::risingDiagonal},
-        {5, 0, -1, 17, LineClass::horizontal}, {6, -1, -1, 92, LineClass::fallingDiagonal},
-        {7, -1, 0, 6, LineClass::vertical},    {8, -1, 1, 47, LineClass::risingDiagonal},
+        {H::east, 0, 1, 16, L::horizontal},  {H::southEast, 1, 1, 92, L::fallingDiagonal},
+        {H::south, 1, 0, 3, L::vertical},    {H::southWest, 1, -1, 47, L::risingDiagonal},
+        {H::west, 0, -1, 17, L::horizontal}, {H::northWest, -1, -1, 92, L::fallingDiagonal},
+        {H::north, -1, 0, 6, L::vertical},   {H::northEast, -1, 1, 47, L::risingDiagonal},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(rowChange(c.heading), c.dRow) << c.heading;
-        EXPECT_EQ(colChange(c.heading), c.dCol) << c.heading;
-        EXPECT_EQ(locoGlyphCode(c.heading), c.glyph) << c.heading;
-        EXPECT_EQ(lineClass(c.heading), c.line) << c.heading;
+        SCOPED_TRACE(c.heading.number());
+        EXPECT_EQ(rowChange(c.heading), c.dRow);
+        EXPECT_EQ(colChange(c.heading), c.dCol);
+        EXPECT_EQ(locoGlyphCode(c.heading), c.glyph);
+        EXPECT_EQ(lineClass(c.heading), c.line);
     }
-    for (int h : {-1, 0, 9}) {
+    for (const Heading h : {Heading::parked, Heading::stopped, Heading::fromNumber(9)}) {
         EXPECT_EQ(rowChange(h), 0);
         EXPECT_EQ(colChange(h), 0);
         EXPECT_EQ(lineClass(h), LineClass::none);

@@ -8,7 +8,7 @@ namespace {
 
 TEST(Heading, ClassesCoverTheCompassAndNothingAtRest) {
     for (int h = -1; h <= 9; ++h) {
-        const Heading heading{h};
+        const Heading heading = Heading::fromNumber(h);
         const bool compass = h >= 1 && h <= 8;
         EXPECT_EQ(heading.isCompass(), compass) << h;
         EXPECT_EQ(heading.isAxial(), compass && h % 2 == 1) << h;
@@ -18,7 +18,9 @@ TEST(Heading, ClassesCoverTheCompassAndNothingAtRest) {
 
 TEST(Heading, TurnsWrapRoundTheCompass) {
     struct Case {
-        int from, eighths, want;
+        Heading from;
+        int eighths;
+        Heading want;
     };
     const Case cases[] = {
         {Heading::east, 1, Heading::southEast},  {Heading::northEast, 1, Heading::east},
@@ -26,15 +28,19 @@ TEST(Heading, TurnsWrapRoundTheCompass) {
         {Heading::west, 7, Heading::southWest},  {Heading::south, -10, Heading::east},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Heading{c.from}.turned(c.eighths), c.want) << c.from << " by " << c.eighths;
-    const int opposite[][2] = {{1, 5}, {2, 6}, {3, 7}, {4, 8}, {5, 1}, {6, 2}, {7, 3}, {8, 4}};
-    for (const auto& [from, want] : opposite) EXPECT_EQ(Heading{from}.reversed(), want) << from;
+        EXPECT_EQ(c.from.turned(c.eighths), c.want) << c.from.number() << " by " << c.eighths;
+    using H = Heading;
+    const Heading opposite[][2] = {{H::east, H::west},   {H::southEast, H::northWest},
+                                   {H::south, H::north}, {H::southWest, H::northEast},
+                                   {H::west, H::east},   {H::northWest, H::southEast},
+                                   {H::north, H::south}, {H::northEast, H::southWest}};
+    for (const auto& [from, want] : opposite) EXPECT_EQ(from.reversed(), want) << from.number();
 }
 
 TEST(Heading, AtRestNeitherTurnsNorReverses) {
-    for (int h : {Heading::parked, Heading::stopped}) {
-        EXPECT_EQ(Heading{h}.turned(3), h);
-        EXPECT_EQ(Heading{h}.reversed(), h);
+    for (const Heading h : {Heading::parked, Heading::stopped}) {
+        EXPECT_EQ(h.turned(3), h);
+        EXPECT_EQ(h.reversed(), h);
     }
 }
 

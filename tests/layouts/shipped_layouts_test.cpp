@@ -93,40 +93,44 @@ TEST_P(ShippedLayout, PictureIsAFullLayoutWithAStartStretch) {
 }
 
 // Where a cell lies one step from (r, c) along heading h, wrapping at the edges as play does.
-std::pair<int, int> stepFrom(int r, int c, int h) {
+std::pair<int, int> stepFrom(int r, int c, Heading h) {
     return {(r + rowChange(h) + 22) % 23 + 1, (c + colChange(h) + 78) % 79 + 1};
 }
 
 struct Joins {
     std::uint8_t code;
-    std::vector<int> sides;  // the headings toward the cells the glyph is drawn joining
+    std::vector<Heading> sides;  // the headings toward the cells the glyph is drawn joining
 };
 
 // Each side of a piece must meet track straight ahead or 45 degrees either way, since
 // diagonals meet straight lines on the slant: a side facing open ground is a gap in the
 // picture. The start stretch's west end is where trains are put on, not a gap.
 TEST_P(ShippedLayout, EveryPieceMeetsTrackOnEverySideItIsDrawnJoining) {
+    constexpr Heading e = Heading::east, se = Heading::southEast, s = Heading::south,
+                      sw = Heading::southWest, w = Heading::west, nw = Heading::northWest,
+                      n = Heading::north, ne = Heading::northEast;
     const std::vector<Joins> joins{
-        {205, {5, 1}},       {186, {7, 3}},      {47, {4, 8}},       {92, {6, 2}},
-        {201, {1, 3}},       {187, {5, 3}},      {188, {5, 7}},      {200, {1, 7}},
-        {206, {1, 3, 5, 7}}, {19, {1, 3, 5, 7}}, {61, {1, 3, 5, 7}}, {60, {5, 8, 2}},
-        {62, {1, 6, 4}},     {65, {7, 4, 2}},    {86, {3, 6, 8}},    {185, {5, 7, 3}},
-        {204, {1, 7, 3}},    {202, {5, 1, 7}},   {203, {5, 1, 3}},   {198, {1}},
-        {181, {5}},          {210, {3}},         {208, {7}},
+        {205, {w, e}},       {186, {n, s}},      {47, {sw, ne}},     {92, {nw, se}},
+        {201, {e, s}},       {187, {w, s}},      {188, {w, n}},      {200, {e, n}},
+        {206, {e, s, w, n}}, {19, {e, s, w, n}}, {61, {e, s, w, n}}, {60, {w, ne, se}},
+        {62, {e, nw, sw}},   {65, {n, sw, se}},  {86, {s, nw, ne}},  {185, {w, n, s}},
+        {204, {e, n, s}},    {202, {w, e, n}},   {203, {w, e, s}},   {198, {e}},
+        {181, {w}},          {210, {s}},         {208, {n}},
     };
     const Layout layout = pictureLayout(GetParam());
     for (int r = 1; r <= 23; ++r) {
         for (int c = 1; c <= 79; ++c) {
             for (const Joins& j : joins) {
                 if (layout.code(r, c) != j.code) continue;
-                for (const int side : j.sides) {
-                    if (r == 1 && c == 1 && side == 5) continue;
+                for (const Heading side : j.sides) {
+                    if (r == 1 && c == 1 && side == Heading::west) continue;
                     bool met = false;
-                    for (const int h : {side, side % 8 + 1, (side + 6) % 8 + 1}) {
+                    for (const Heading h : {side, side.turned(1), side.turned(-1)}) {
                         const auto [nr, nc] = stepFrom(r, c, h);
                         met = met || layout.code(nr, nc) != openGround;
                     }
-                    EXPECT_TRUE(met) << "gap at " << r << "," << c << " toward heading " << side;
+                    EXPECT_TRUE(met)
+                        << "gap at " << r << "," << c << " toward heading " << side.number();
                 }
             }
         }
@@ -148,7 +152,8 @@ TEST_P(ShippedLayout, TrainsFollowTheTrackAnywhereTheSwitchesSendThem) {
     for (const int cars : {0, 3, 7}) {
         for (unsigned seed = 1; seed <= 60; ++seed) {
             std::mt19937 rng(seed);
-            int r = 1, c = 1 + cars, h = 1;
+            int r = 1, c = 1 + cars;
+            Heading h = Heading::east;
             for (int step = 0; step < 4000; ++step) {
                 const auto [nr, nc] = stepFrom(r, c, h);
                 const std::uint8_t code = layout.code(nr, nc);
@@ -156,8 +161,8 @@ TEST_P(ShippedLayout, TrainsFollowTheTrackAnywhereTheSwitchesSendThem) {
                 // Copies: clang 14 cannot capture structured bindings.
                 const auto where = [&, nr = nr, nc = nc] {
                     std::ostringstream at;
-                    at << nr << "," << nc << " heading " << h << ", " << cars << " cars, seed "
-                       << seed;
+                    at << nr << "," << nc << " heading " << h.number() << ", " << cars
+                       << " cars, seed " << seed;
                     return at.str();
                 };
                 ASSERT_NE(code, openGround) << where();
@@ -181,7 +186,7 @@ TEST_P(ShippedLayout, TrainsFollowTheTrackAnywhereTheSwitchesSendThem) {
                 if (turn.kind == TurnKind::switchExit) {
                     const int n = layout.switchNumber(nr, nc);
                     ASSERT_GT(n, 0);
-                    h = layout.switchExit(1 + int(rng() % 2), n);
+                    h = Heading::fromNumber(layout.switchExit(1 + int(rng() % 2), n));
                 } else if (turn.kind == TurnKind::newHeading) {
                     h = turn.heading;
                 }

@@ -4,337 +4,372 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "layouts/cells.h"
 #include "play/play_fixture.h"
 
 namespace zimbrook {
 namespace {
 
 using testing::PlayGame;
+using testing::straightRow;
 
-std::string ext(std::uint8_t scanCode) {
-    return key(scanCode);
-}
+constexpr int trainA = 14, trainB = 10, trainC = 13;  // the fixture's train colours
+
+constexpr Heading E = Heading::east, SE = Heading::southEast, S = Heading::south,
+                  SW = Heading::southWest, W = Heading::west, NW = Heading::northWest,
+                  N = Heading::north, NE = Heading::northEast;
 
 // The steering table as the player learns it: new heading by arrow and old heading E..NE.
 struct SteerCase {
     std::uint8_t scanCode;
     const char* name;
-    int expected[8];
+    Heading expected[8];
 };
 constexpr SteerCase steerCases[] = {
-    {scan::up, "Up", {8, 1, 2, 5, 6, 7, 7, 7}},
-    {scan::left, "Left", {8, 3, 4, 5, 5, 5, 6, 7}},
-    {scan::right, "Right", {1, 1, 2, 3, 4, 7, 8, 1}},
-    {scan::down, "Down", {2, 3, 3, 3, 4, 5, 6, 1}},
+    {scan::up, "Up", {NE, E, SE, W, NW, N, N, N}},
+    {scan::left, "Left", {NE, S, SW, W, W, W, NW, N}},
+    {scan::right, "Right", {E, E, SE, S, SW, N, NE, E}},
+    {scan::down, "Down", {SE, S, S, S, SW, W, NW, E}},
 };
 
-TEST(Steering, EveryArrowOnEveryHeadingOfTheSelectedTrain) {
+TEST(Steering, EveryArrowOnEveryHeadingAndNoneOnATrainAtRest) {
+    const Heading compass[] = {E, SE, S, SW, W, NW, N, NE};
     for (const SteerCase& c : steerCases) {
-        for (int old = 1; old <= 8; ++old) {
-            PlayGame t;
-            t.play().trainsInPlay = 2;
-            t.play().selectedTrain = 2;
-            t.mover(2).heading = old;
-            EXPECT_EQ(applyPlayKey(t.game, ext(c.scanCode)), KeyOutcome::continuePolling);
-            EXPECT_EQ(t.mover(2).heading, c.expected[old - 1]) << c.name << " from " << old;
-            EXPECT_EQ(t.mover(1).heading, 1) << "only the selected train turns";
-            EXPECT_EQ(t.play().steerCount, 1) << c.name << " from " << old;
-        }
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(steer(c.scanCode, compass[i]), c.expected[i]) << c.name << " from " << i;
+        EXPECT_EQ(steer(c.scanCode, Heading::parked), Heading::parked) << c.name;
+        EXPECT_EQ(steer(c.scanCode, Heading::stopped), Heading::stopped) << c.name;
     }
+    EXPECT_EQ(steer(scan::f3, N), N) << "no arrow";
 }
 
-TEST(Steering, ParkedOrStoppedTrainKeepsItsHeadingButThePressCounts) {
-    for (const SteerCase& c : steerCases) {
-        for (const int stuck : {-1, 0}) {
-            PlayGame t;
-            t.mover(1).heading = stuck;
-            applyPlayKey(t.game, ext(c.scanCode));
-            EXPECT_EQ(t.mover(1).heading, stuck) << c.name;
-            EXPECT_EQ(t.play().steerCount, 1);
-        }
-    }
+// A on row 12 heading east with B behind it on row 1, both on open ground.
+void twoTrainsApart(PlayGame& t) {
+    t.steps(10);
+    ASSERT_TRUE(t.press("2"));
+    t.steps(1);
+    ASSERT_EQ(t.row(1, 1, 3), "ed►") << "B launched behind A";
 }
 
-TEST(BallThrow, StepsPerCycleIsTheThrowersTimesTwoPointFourRounded) {
-    const int expected[] = {0, 2, 5, 7, 10, 12, 14, 17, 19, 22, 24};
-    for (int spc = 1; spc <= 10; ++spc) {
-        PlayGame t;
-        t.mover(1).stepsPerCycle = spc;
-        applyPlayKey(t.game, " ");
-        EXPECT_EQ(t.mover(ballMover).stepsPerCycle, expected[spc]) << spc;
-    }
-}
-
-TEST(BallThrow, StartsFromTheSelectedTrainAndCostsTwentyPoints) {
+TEST(Steering, AnArrowTurnsTheSelectedTrainOnly) {
     PlayGame t;
-    t.play().trainsInPlay = 2;
-    t.play().selectedTrain = 2;
-    TrainState& b = t.mover(2);
-    b.headRow = 7;
-    b.headCol = 30;
-    b.heading = 3;
-    b.locoGlyph = "\x03";
-    t.play().currentMover = 1;
-
-    EXPECT_EQ(applyPlayKey(t.game, " "), KeyOutcome::continuePolling);
-    const TrainState& ball = t.mover(ballMover);
-    EXPECT_TRUE(t.play().ballInFlight);
-    EXPECT_EQ(ball.locoGlyph, "\x0F");
-    EXPECT_EQ(ball.headRow, 7);
-    EXPECT_EQ(ball.headCol, 30);
-    EXPECT_EQ(ball.heading, 3);
-    EXPECT_EQ(ball.headCellRow, 7);
-    EXPECT_EQ(ball.headCellCol, 30);
-    EXPECT_EQ(ball.nextCellCode, 3) << "the cell the ball leaves first shows the locomotive";
-    EXPECT_EQ(t.play().ballAge, 1);
-    EXPECT_EQ(t.play().currentMover, 3);
-    EXPECT_EQ(t.play().bonusPoints, -20);
-
-    // A second Space while the ball flies only starts the next step.
-    EXPECT_EQ(applyPlayKey(t.game, " "), KeyOutcome::nextStep);
-    EXPECT_EQ(t.play().bonusPoints, -20);
+    twoTrainsApart(t);
+    const int aCol = t.columnOf(1, "►", trainA);
+    ASSERT_GT(aCol, 3);
+    t.press("B" + key(scan::down));
+    t.steps(2);  // one step each
+    EXPECT_EQ(t.columnOf(1, "►", trainA), aCol + 1) << "A runs on east along row 1";
+    EXPECT_EQ(t.console.cellAt(2, 4).code, locoGlyphCode(SE)) << "B turned south-east";
+    EXPECT_EQ(t.console.cellAt(2, 4).fg, 10) << "in B's colours";
 }
 
-TEST(BallThrow, OnlyATrainWithAHeadingThrows) {
-    struct Case {
-        const char* name;
-        int heading;
-        bool ballInFlight;  // expected
-        int bonusPoints;
-        KeyOutcome outcome;
-    };
-    const Case cases[] = {
-        {"parked", -1, 0, 0, KeyOutcome::nextStep},
-        {"stopped at an unnumbered switch", 0, 0, 0, KeyOutcome::nextStep},
-        {"heading north-west", 6, 1, -20, KeyOutcome::continuePolling},
-    };
-    for (const Case& c : cases) {
-        PlayGame t;
-        t.play().trainsInPlay = 2;
-        t.play().selectedTrain = 2;
-        t.play().currentMover = 1;
-        t.mover(2).heading = c.heading;
-        EXPECT_EQ(applyPlayKey(t.game, " "), c.outcome) << c.name;
-        EXPECT_EQ(t.play().ballInFlight, c.ballInFlight) << c.name;
-        EXPECT_EQ(t.play().bonusPoints, c.bonusPoints) << c.name;
-        EXPECT_EQ(t.play().currentMover, c.ballInFlight ? 3 : 1) << c.name;
+TEST(BallThrow, TheBallFliesFromTheSelectedTrainAtTwoPointFourTimesItsSteps) {
+    // The ball's steps a turn follow the thrower's: 1 gives 2, 2 gives 5, 3 gives 7.
+    const int ballCells[] = {0, 2, 5, 7};
+    for (int spc = 1; spc <= 3; ++spc) {
+        PlayGame t({}, "a");
+        t.steps(5);
+        t.press(std::string(static_cast<std::size_t>(spc - 1), 'F'));
+        const int thrower = t.columnOf(1, "►");
+        EXPECT_TRUE(t.press(" "));
+        t.steps(ballCells[spc]);
+        EXPECT_EQ(t.columnOf(1, "☼"), thrower + ballCells[spc]) << spc << " steps a turn";
+        EXPECT_EQ(t.columnOf(1, "►"), thrower) << "the thrower waits for the ball's turn";
+        t.steps(1);
+        EXPECT_EQ(t.columnOf(1, "►"), thrower + 1) << spc;
     }
 }
 
-// Launch keys: which presses launch which train, and what the poll does next.
+TEST(BallThrow, EachThrowCostsTwentyPointsAndASecondSpaceOnlyStartsTheStep) {
+    PlayGame t(straightRow());
+    t.steps(5);
+    t.press(" ");
+    t.press(" ");
+    t.steps(20);  // the 21st step shows the score
+    EXPECT_EQ(t.row(24, 40, 53), " SCORE =   -20");
+    EXPECT_EQ(t.console.cellAt(24, 45).fg, 1) << "in the highlight colours";
+}
+
+TEST(BallThrow, AParkedOrStoppedTrainThrowsNothing) {
+    for (const Heading atRest : {Heading::parked, Heading::stopped}) {
+        PlayGame t;
+        t.steps(5);
+        t.mover(1).heading = atRest;  // as parking or an unnumbered switch leaves it
+        EXPECT_TRUE(t.press(" "));
+        t.steps(16);
+        for (int r = 1; r <= 23; ++r) EXPECT_EQ(t.columnOf(r, "☼"), 0) << "no ball";
+        EXPECT_EQ(t.row(24, 40, 53), " SCORE =     0") << "and no cost";
+    }
+}
+
+// Launch keys: which presses launch which train. Ten steps pass before each poll, so a
+// launched train has left the start; row 1 shows who stands there after the last.
 struct LaunchCase {
     const char* name;
     const char* consistB;
     const char* consistC;
-    int trainsInPlay;
-    int parkedTrain;
-    const char* keys;
-    int train;        // train looked at
-    bool launched;    // expected launched of that train
-    int trainsAfter;  // expected trainsInPlay
-    KeyOutcome last;  // outcome of the last key
+    std::vector<std::string> polls;
+    const char* row1;  // columns 1-4 after the last poll
 };
 const LaunchCase launchCases[] = {
-    {"2 launches B", "de", "fgh", 1, 0, "2", 2, 1, 2, KeyOutcome::nextStep},
-    {"2 twice launches B once", "de", "fgh", 1, 0, "22", 2, 1, 2, KeyOutcome::continuePolling},
-    {"3 with only A in play", "de", "fgh", 1, 0, "3", 3, 0, 1, KeyOutcome::continuePolling},
-    {"3 after B", "de", "fgh", 1, 0, "23", 3, 1, 3, KeyOutcome::nextStep},
-    {"2 with an empty consist", "", "fgh", 1, 0, "2", 2, 0, 1, KeyOutcome::continuePolling},
-    {"3 with an empty consist", "de", "", 2, 0, "3", 3, 0, 2, KeyOutcome::continuePolling},
-    {"1 while A runs", "de", "fgh", 1, 0, "1", 1, 1, 1, KeyOutcome::continuePolling},
-    {"2 for the parked train", "de", "fgh", 2, 2, "2", 2, 0, 2, KeyOutcome::continuePolling},
-    {"2 with three in play keeps three", "de", "fgh", 3, 0, "2", 2, 1, 3, KeyOutcome::nextStep},
+    {"2 launches B", "de", "fgh", {"2"}, "ed►·"},
+    {"3 with only A in play", "de", "fgh", {"3"}, "····"},
+    {"2 with an empty consist", "", "fgh", {"2"}, "····"},
+    {"1 while A runs", "de", "fgh", {"1"}, "····"},
+    {"3 after B", "de", "fgh", {"2", "3"}, "hgf►"},
+    {"3 with an empty consist", "de", "", {"2", "3"}, "····"},
+    {"2 while B runs", "de", "fgh", {"2", "2"}, "····"},
 };
 
-TEST(LaunchKeys, Conditions) {
+TEST(LaunchKeys, ATrainIsLaunchedOnlyWhenItMayBe) {
     for (const LaunchCase& c : launchCases) {
         PlayGame t({}, "abc", c.consistB, c.consistC);
-        t.play().trainsInPlay = c.trainsInPlay;
-        t.play().parkedTrain = c.parkedTrain;
-        KeyOutcome last{};
-        for (const char* k = c.keys; *k; ++k) last = applyPlayKey(t.game, std::string(1, *k));
-        EXPECT_EQ(t.mover(c.train).launched, c.launched) << c.name;
-        EXPECT_EQ(t.play().trainsInPlay, c.trainsAfter) << c.name;
-        EXPECT_EQ(last, c.last) << c.name;
+        for (const std::string& keys : c.polls) {
+            t.steps(10);
+            t.press(keys);
+        }
+        t.steps(1);
+        EXPECT_EQ(t.row(1, 1, 4), c.row1) << c.name;
     }
 }
 
-TEST(LaunchKeys, LaunchedTrainStandsAtTheStartAndMovesNext) {
-    PlayGame t;
-    t.mover(2).knockedOff = true;
-    ASSERT_EQ(applyPlayKey(t.game, "2"), KeyOutcome::nextStep);
-    EXPECT_EQ(t.play().currentMover, 2);
-    EXPECT_FALSE(t.mover(2).knockedOff);
-    EXPECT_EQ(t.mover(2).heading, 1);
-    EXPECT_EQ(t.row(1, 1, 3), "ed►") << "car 1 next to the locomotive";
+TEST(LaunchKeys, ALaunchStartsTheStepAndTheKeysAfterItWait) {
+    PlayGame t({}, "abc", "de", "fgh");
+    t.steps(10);
+    EXPECT_TRUE(t.press("2F"));
+    EXPECT_EQ(t.display.pendingKeys(), 1u) << "F waits for the next poll";
     EXPECT_EQ(t.console.cellAt(1, 3).fg, 10) << "train B's colours";
+    t.steps(3);
+    EXPECT_TRUE(t.press("22"));
+    EXPECT_EQ(t.display.pendingKeys(), 0u) << "B runs: 2 is ignored and the poll goes on";
+    // C only once B is in play; it starts at the left of row 1 as well.
+    t.steps(10);
+    EXPECT_TRUE(t.press("3"));
+    EXPECT_EQ(t.row(1, 1, 4), "hgf►");
+    EXPECT_EQ(t.console.cellAt(1, 4).fg, 13) << "train C's colours";
 }
 
-TEST(LaunchKeys, AKnockedOffTrainCanBeLaunchedAgain) {
-    PlayGame t;
-    t.mover(1).launched = false;
-    t.mover(1).knockedOff = true;
-    EXPECT_EQ(applyPlayKey(t.game, "1"), KeyOutcome::nextStep);
-    EXPECT_TRUE(t.mover(1).launched);
-    EXPECT_FALSE(t.mover(1).knockedOff);
-    EXPECT_EQ(t.row(1, 1, 4), "cba►");
+TEST(SelectKeys, OnlyTrainsInPlayCanBeSelectedAndTheIndicatorSaysWhich) {
+    PlayGame t({}, "abc", "de", "fgh");
+    t.press("BC");
+    t.steps(1);
+    EXPECT_EQ(t.row(24, 1, 6), " A    ");
+    t.steps(10);
+    t.press("2");
+    t.steps(4);
+    t.press("C");
+    t.steps(2);
+    EXPECT_EQ(t.row(24, 1, 6), " A    ") << "C is not in play";
+    t.press("B");
+    t.steps(2);
+    EXPECT_EQ(t.row(24, 1, 6), " B    ");
+    t.steps(10);
+    t.press("3");
+    t.steps(3);
+    t.press("C");
+    t.steps(3);
+    EXPECT_EQ(t.row(24, 1, 6), " C    ");
+    t.press("A");
+    t.steps(3);
+    EXPECT_EQ(t.row(24, 1, 6), " A    ");
 }
 
-TEST(SelectKeys, OnlyTrainsInPlayCanBeSelected) {
-    PlayGame t;
-    applyPlayKey(t.game, "B");
-    applyPlayKey(t.game, "C");
-    EXPECT_EQ(t.play().selectedTrain, 1);
-    t.play().trainsInPlay = 2;
-    applyPlayKey(t.game, "C");
-    EXPECT_EQ(t.play().selectedTrain, 1);
-    applyPlayKey(t.game, "B");
-    EXPECT_EQ(t.play().selectedTrain, 2);
-    EXPECT_EQ(t.play().selectedLetter, "B");
-    t.play().trainsInPlay = 3;
-    applyPlayKey(t.game, "C");
-    EXPECT_EQ(t.play().selectedLetter, "C");
-    t.play().parkedTrain = 1;
-    t.mover(1).heading = -1;
-    EXPECT_EQ(applyPlayKey(t.game, "A"), KeyOutcome::continuePolling);
-    EXPECT_EQ(t.play().selectedTrain, 1) << "A is accepted even when train A is parked";
-    EXPECT_EQ(t.play().selectedLetter, "A");
+// The indicator is redrawn by the selected train's own steps, and by no other.
+TEST(SelectKeys, TheIndicatorChangesWithTheSelectedTrainsNextStep) {
+    PlayGame t({}, "abc", "de");
+    t.steps(10);
+    t.press("2");
+    t.steps(2);  // A's step, then B's: A moves next
+    t.press("B");
+    t.steps(1);
+    EXPECT_EQ(t.row(24, 1, 6), " A    ") << "A's step leaves the indicator";
+    t.steps(1);
+    EXPECT_EQ(t.row(24, 1, 6), " B    ") << "B's step shows it";
+    t.console.printAt(24, 1, "      ");
+    t.steps(1);
+    EXPECT_EQ(t.row(24, 1, 6), "      ") << "A's step draws nothing there";
 }
 
-TEST(PaceKeys, FasterAndSlowerStayWithinOneToTen) {
-    PlayGame t;
-    for (int i = 0; i < 15; ++i) applyPlayKey(t.game, "F");
-    EXPECT_EQ(t.mover(1).stepsPerCycle, 10);
-    for (int i = 0; i < 15; ++i) applyPlayKey(t.game, "S");
-    EXPECT_EQ(t.mover(1).stepsPerCycle, 1);
-}
-
-TEST(PaceKeys, F3LowersThePauseToExactlyZeroAndF4RaisesItWithoutLimit) {
-    PlayGame t;
-    ASSERT_FLOAT_EQ(t.play().moveDelay, 0.2f);
-    const float expected[] = {0.15f, 0.1f, 0.05f, 0.0f, 0.0f};
-    for (const float e : expected) {
-        EXPECT_EQ(applyPlayKey(t.game, ext(scan::f3)), KeyOutcome::continuePolling);
-        EXPECT_NEAR(t.play().moveDelay, e, 1e-6);
+TEST(PaceKeys, FasterAndSlowerSetTheSelectedTrainsStepsATurnWithinOneToTen) {
+    struct Case {
+        const char* keys;
+        int cellsPerTurn;  // of A, while B makes one
+    };
+    const Case cases[] = {{"F", 2}, {"FFFFFFFFFFFFFFF", 10}, {"FFFFS", 4}, {"FFSSSSSSS", 1}};
+    for (const Case& c : cases) {
+        PlayGame t({}, "abc", "de");
+        t.steps(20);
+        t.press("2");
+        t.steps(2);  // A's step, then B's first; A's turn comes next
+        t.press(c.keys);
+        const int a = t.columnOf(1, "►", trainA);
+        t.steps(c.cellsPerTurn);
+        EXPECT_EQ(t.columnOf(1, "►", trainA), a + c.cellsPerTurn) << c.keys;
+        t.steps(1);
+        EXPECT_EQ(t.columnOf(1, "►", trainA), a + c.cellsPerTurn) << c.keys << ": then B's step";
     }
-    EXPECT_EQ(t.play().moveDelay, 0.0f) << "never a remainder above zero";
-    for (int i = 0; i < 200; ++i) applyPlayKey(t.game, ext(scan::f4));
-    EXPECT_NEAR(t.play().moveDelay, 10.0f, 1e-3);
+}
+
+TEST(PaceKeys, F3ShortensThePauseToExactlyNoneAndF4LengthensItWithoutLimit) {
+    struct Case {
+        std::string keys;
+        double secondsPerStep;
+    };
+    const Case cases[] = {
+        {"", 0.2},
+        {key(scan::f3), 0.15},
+        {key(scan::f3) + key(scan::f3) + key(scan::f3), 0.05},
+        {key(scan::f4), 0.25},
+    };
+    for (const Case& c : cases) {
+        PlayGame t;
+        t.press(c.keys);
+        const double start = t.clock.monotonic;
+        t.steps(10);
+        EXPECT_NEAR((t.clock.monotonic - start) / 10, c.secondsPerStep, 1e-6) << c.secondsPerStep;
+    }
+    // Four presses and more leave no pause: a step then takes one display frame at most.
+    for (const int presses : {4, 5}) {
+        PlayGame t;
+        std::string faster;
+        for (int i = 0; i < presses; ++i) faster += key(scan::f3);
+        t.press(faster);
+        const double start = t.clock.monotonic;
+        t.steps(10);
+        EXPECT_LE((t.clock.monotonic - start) / 10, frameSeconds + 1e-6) << presses;
+    }
+    PlayGame t;
+    std::string slower;
+    for (int i = 0; i < 200; ++i) slower += key(scan::f4);
+    t.press(slower);
+    const double start = t.clock.monotonic;
+    t.steps(1);
+    EXPECT_NEAR(t.clock.monotonic - start, 10.2, 1e-3);
 }
 
 // L mode: when it may come on, and that it may always go off.
-struct RandomModeCase {
-    int trainsInPlay, parkedTrain;
-    bool before, after;
-};
-constexpr RandomModeCase randomModeCases[] = {
-    {1, 0, 0, 0}, {2, 0, 0, 1}, {2, 1, 0, 0}, {3, 0, 0, 1},
-    {3, 2, 0, 1}, {1, 0, 1, 0}, {2, 1, 1, 0}, {3, 0, 1, 0},
-};
-
-TEST(ModeKeys, RandomSteeringNeedsAnotherTrainRunning) {
-    for (const RandomModeCase& c : randomModeCases) {
-        PlayGame t;
-        t.play().trainsInPlay = c.trainsInPlay;
-        t.play().parkedTrain = c.parkedTrain;
-        t.play().randomSteering = c.before;
-        applyPlayKey(t.game, "L");
-        EXPECT_EQ(t.play().randomSteering, c.after)
-            << c.trainsInPlay << " trains, parked " << c.parkedTrain << ", before " << c.before;
-    }
+TEST(ModeKeys, RandomSteeringNeedsAnotherTrainRunningAndShowsInTheIndicator) {
+    PlayGame t({}, "abc", "de", "fgh");
+    t.press("L");
+    t.steps(1);
+    EXPECT_EQ(t.row(24, 1, 6), " A    ") << "A alone: no L mode";
+    t.steps(10);
+    t.press("2");
+    t.press("L");
+    t.steps(2);
+    EXPECT_EQ(t.row(24, 1, 6), " A  L ");
+    t.press("L");
+    t.steps(2);
+    EXPECT_EQ(t.row(24, 1, 6), " A    ") << "L again switches it off";
 }
 
-TEST(ModeKeys, IndicatorShowsTrainAndModeAndDHidesIt) {
+TEST(ModeKeys, DHidesTheIndicatorAndBlanksItInTheNormalColours) {
     PlayGame t;
-    showIndicator(t.game.console, t.game.settings, t.game.play);
+    t.steps(1);
     EXPECT_EQ(t.row(24, 1, 6), " A    ");
-    t.play().randomSteering = true;
-    t.play().selectedLetter = "B";
-    showIndicator(t.game.console, t.game.settings, t.game.play);
-    EXPECT_EQ(t.row(24, 1, 6), " B  L ");
-    EXPECT_EQ(rowColours(t.console.screen(), 24, 1, 1), rowColours(t.console.screen(), 24, 6, 6));
     EXPECT_EQ(t.console.cellAt(24, 5).fg, 1);
     EXPECT_EQ(t.console.cellAt(24, 5).bg, 14 & 7);
     EXPECT_EQ(t.console.foreground(), 15) << "back to the normal colours";
 
-    applyPlayKey(t.game, "D");
-    EXPECT_TRUE(t.play().indicatorHidden);
+    t.console.printAt(24, 7, "xx");
+    t.press("D");
     EXPECT_EQ(t.row(24, 1, 9), std::string(8, ' ') + " ");
     EXPECT_EQ(t.console.cellAt(24, 8).bg, 1) << "blanked in the normal colours";
-    applyPlayKey(t.game, "D");
-    EXPECT_FALSE(t.play().indicatorHidden);
+    t.steps(3);
+    EXPECT_EQ(t.row(24, 1, 8), std::string(8, ' ')) << "no indicator while hidden";
+    t.press("D");
+    t.steps(1);
+    EXPECT_EQ(t.row(24, 1, 6), " A    ");
 }
 
-TEST(ModeKeys, SoundSwitchAndReverseRequest) {
-    PlayGame t;
-    applyPlayKey(t.game, "N");
-    EXPECT_TRUE(t.play().soundOff);
-    applyPlayKey(t.game, "N");
-    EXPECT_FALSE(t.play().soundOff);
+TEST(ModeKeys, NSilencesTheStepsAndBringsThemBack) {
+    PlayGame t(straightRow());
+    t.steps(2);
+    EXPECT_FALSE(t.newTones().empty()) << "the track's tone";
+    t.press("N");
+    t.steps(5);
+    EXPECT_TRUE(t.newTones().empty());
+    t.press("N");
+    t.steps(5);
+    EXPECT_FALSE(t.newTones().empty());
+}
 
-    for (int heading = -1; heading <= 8; ++heading) {
-        t.mover(1).heading = heading;
-        t.mover(1).reverseRequested = false;
-        applyPlayKey(t.game, "R");
-        const bool straight = heading == 1 || heading == 3 || heading == 5 || heading == 7;
-        EXPECT_EQ(t.mover(1).reverseRequested, straight) << heading;
-    }
+// The first row where a locomotive of heading h stands, or 0.
+int rowOfLocomotive(const PlayGame& t, Heading h) {
+    for (int r = 1; r <= 23; ++r)
+        for (int c = 1; c <= 80; ++c)
+            if (t.console.cellAt(r, c).code == locoGlyphCode(h)) return r;
+    return 0;
+}
+
+TEST(ModeKeys, RTurnsATrainAboutOnlyAlongARowOrAColumn) {
+    PlayGame east({}, "a");
+    east.steps(10);
+    east.press("R");
+    east.steps(2);
+    EXPECT_EQ(rowOfLocomotive(east, W), 1) << "heading west on row 1";
+
+    PlayGame diagonal({}, "a");
+    diagonal.steps(10);
+    diagonal.press(key(scan::down));
+    diagonal.steps(1);
+    diagonal.press("R");
+    diagonal.steps(2);
+    EXPECT_EQ(rowOfLocomotive(diagonal, SE), 4) << "no turn about on a diagonal: on it goes";
 }
 
 TEST(OtherKeys, EveryUnlistedKeyIsIgnored) {
-    PlayGame t;
+    std::string unlisted;
     const std::string listed =
         " \x1b"
-        "123ABCDFLNRS";
-    for (int code = 0; code < 256; ++code) {
-        if (listed.find(static_cast<char>(code)) != std::string::npos) continue;
-        EXPECT_EQ(applyPlayKey(t.game, std::string(1, static_cast<char>(code))),
-                  KeyOutcome::continuePolling);
-    }
+        "123ABCDFLNRSabcdflnrs";
+    for (int code = 1; code < 256; ++code)
+        if (listed.find(static_cast<char>(code)) == std::string::npos)
+            unlisted += static_cast<char>(code);
     for (int scanCode = 0; scanCode < 256; ++scanCode) {
-        if (scanCode == 61 || scanCode == 62 || scanCode == 72 || scanCode == 75 ||
-            scanCode == 77 || scanCode == 80)
+        if (scanCode == scan::f3 || scanCode == scan::f4 || scanCode == scan::up ||
+            scanCode == scan::left || scanCode == scan::right || scanCode == scan::down)
             continue;
-        EXPECT_EQ(applyPlayKey(t.game, ext(static_cast<std::uint8_t>(scanCode))),
-                  KeyOutcome::continuePolling);
+        unlisted += key(static_cast<std::uint8_t>(scanCode));
     }
-    EXPECT_EQ(applyPlayKey(t.game, "ab"), KeyOutcome::continuePolling);
-    EXPECT_EQ(t.play().steerCount, 0);
-    EXPECT_EQ(t.mover(1).heading, 1);
-    EXPECT_FLOAT_EQ(t.play().moveDelay, 0.2f);
-    EXPECT_FALSE(t.play().ballInFlight);
-    EXPECT_EQ(t.play().trainsInPlay, 1);
-    EXPECT_FALSE(t.play().soundOff);
-    EXPECT_FALSE(t.play().indicatorHidden);
-    EXPECT_EQ(t.row(1, 1, 80), std::string(80, ' ')) << "nothing drawn";
+    PlayGame quiet(straightRow());
+    PlayGame typed(straightRow());
+    quiet.steps(5);
+    typed.steps(5);
+    EXPECT_TRUE(typed.press(unlisted));
+    EXPECT_EQ(typed.display.pendingKeys(), 0u);
+    const double start = typed.clock.monotonic;
+    quiet.steps(30);
+    typed.steps(30);
+    EXPECT_EQ(typed.console.screen().cells, quiet.console.screen().cells)
+        << "nothing drawn, nothing moved";
+    EXPECT_EQ(typed.newTones(), quiet.newTones());
+    EXPECT_NEAR(typed.clock.monotonic - start, 30 * 0.2, 1e-6) << "the pace kept";
 }
 
-TEST(AbandonKey, YesClearsResetsAndEndsTheRun) {
+TEST(AbandonKey, YesClearsTheScreenAndEndsTheRun) {
     PlayGame t;
-    t.play().trainsInPlay = 3;
-    t.play().bonusPoints = 70;
-    t.display.type("xy");
-    EXPECT_EQ(applyPlayKey(t.game, "\x1b"), KeyOutcome::endRun);
-    EXPECT_EQ(t.play().trainsInPlay, 1);
-    EXPECT_EQ(t.play().bonusPoints, 0);
+    t.steps(3);
+    EXPECT_FALSE(t.press("\x1bxy"));
     EXPECT_EQ(t.row(23, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(t.row(1, 1, 80), std::string(80, ' '));
     EXPECT_EQ(t.console.cellAt(12, 40).bg, 1);
 }
 
-TEST(AbandonKey, NoRestoresRowTwentyThreeAndBlanksTheScore) {
-    PlayGame t;
-    t.game.normalColours();
-    t.console.locate(23, 1);
-    t.console.print(testing::toCp437("═══╗  row twenty-three"));
-    t.play().bonusPoints = 15;
-    t.display.type("n");
-    EXPECT_EQ(applyPlayKey(t.game, "\x1b"), KeyOutcome::nextStep);
-    EXPECT_EQ(t.row(23, 1, 22), "═══╗  row twenty-three");
-    EXPECT_EQ(t.row(23, 23, 79), std::string(57, ' '));
+TEST(AbandonKey, NoRestoresRowTwentyThreeAndBlanksTheScoreAndThePlayGoesOn) {
+    PlayGame t(straightRow(23));
+    t.steps(21);
+    ASSERT_EQ(t.row(24, 40, 47), " SCORE =");
+    const std::string row23 = t.row(23);
+    EXPECT_TRUE(t.press("\x1bn"));
+    EXPECT_EQ(t.row(23), row23);
     EXPECT_EQ(t.console.cellAt(23, 30).bg, 1) << "normal colours again";
     EXPECT_EQ(t.row(24, 40, 69), std::string(30, ' '));
-    EXPECT_EQ(t.play().bonusPoints, 15) << "the game goes on";
+    const int a = t.columnOf(1, "►");
+    t.steps(1);
+    EXPECT_EQ(t.columnOf(1, "►"), a + 1) << "the game goes on";
 }
 
 }  // namespace

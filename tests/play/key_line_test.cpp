@@ -18,7 +18,6 @@ namespace {
 using testing::codesOfRow;
 using testing::keyLineRow;
 using testing::PlayGame;
-using testing::setUpHeadOn;
 
 TEST(PlayKeyLine, ShownInTheNormalColoursBelowAnUnchangedPlayScreen) {
     PlayGame t({"═══════"});
@@ -51,21 +50,22 @@ TEST(PlayKeyLine, DHidesAndShowsItWithTheIndicator) {
 }
 
 TEST(PlayKeyLine, AfterACrashItSaysAnyKeyStartsANewGame) {
+    // Train A's eighth step runs into the crash cell.
+    const std::vector<std::string> crashAhead = {"═══════════X═══"};
     struct Case {
-        bool indicatorHidden;
+        const char* keys;
         std::string whileWaiting;
     };
-    for (const Case& c : {Case{0, keyLineRow(KeyLine::crash)}, Case{1, std::string(80, ' ')}}) {
-        PlayGame t;
-        setUpHeadOn(t);
-        t.play().indicatorHidden = c.indicatorHidden;
-        EXPECT_THROW(playLoop(t.game), ScriptEnded);  // no key for the crash wait
-        EXPECT_EQ(codesOfRow(t.display.shown, 25), c.whileWaiting) << c.indicatorHidden;
-        EXPECT_EQ(t.row(24, 40, 53), " SCORE =    30") << "the score as before";
+    for (const Case& c : {Case{"", keyLineRow(KeyLine::crash)}, Case{"D", std::string(80, ' ')}}) {
+        PlayGame t(crashAhead);
+        t.press(c.keys);
+        EXPECT_THROW(t.steps(8), ScriptEnded);  // no key for the crash wait
+        EXPECT_EQ(codesOfRow(t.display.shown, 25), c.whileWaiting) << c.keys;
+        EXPECT_EQ(t.row(24, 40, 53), " SCORE =     0") << "the score as before";
     }
 
-    PlayGame t({"═══════"}, "abc", "de");
-    setUpHeadOn(t);
+    PlayGame t(crashAhead);
+    t.steps(7);
     t.display.type("k");
     t.display.pollBudget = 0;
     EXPECT_THROW(playLoop(t.game), ScriptEnded);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/engine_fixture.h"
+#include "layouts/key_line.h"
+#include "layouts/key_line_fixture.h"
 #include "play/controls.h"
 #include "play/play_fixture.h"
 #include "play/score.h"
@@ -16,7 +18,7 @@ namespace zimbrook {
 namespace {
 
 using testing::PlayGame;
-using testing::setUpHeadOn;
+using testing::straightRow;
 
 // The movers chooseNextMover picks, call after call, from mover 1 at the start of its turn.
 struct RotationCase {
@@ -153,51 +155,79 @@ TEST(KeyStorm, WithLaunchesAndThrowsItNeverFailsAndEveryKeyIsTaken) {
     EXPECT_LE(t.play().ballAge, 45);
 }
 
+// Train A's locomotive enters the crash cell at column 12 with its eighth step, or at column
+// 20 with its sixteenth.
+const std::vector<std::string> crashAhead = {"═══════════X═══"};
+const std::vector<std::string> crashFurther = {"═══════════════════X═══"};
+
 TEST(Crash, ShowsTheDiamondsAndTheScoreWhileWaitingForAKey) {
-    PlayGame t;
-    setUpHeadOn(t);
-    EXPECT_THROW(playLoop(t.game), ScriptEnded);  // no key for the crash wait
+    PlayGame t(crashAhead);
+    t.steps(7);
+    t.press(" ");                           // a ball thrown first, for a score of its own
+    EXPECT_THROW(t.steps(3), ScriptEnded);  // no key for the crash wait
     const Screen& shown = t.display.shown;
-    EXPECT_EQ(rowText(shown, 12, 4, 76), testing::fromCp437(std::string(73, '\xF8')));
-    EXPECT_EQ(rowText(shown, 24, 40, 53), " SCORE =    30");
+    EXPECT_EQ(rowText(shown, 1, 12, 12), testing::fromCp437("\xF8"));
+    EXPECT_EQ(rowText(shown, 24, 40, 53), " SCORE =   -20");
+    EXPECT_EQ(testing::codesOfRow(shown, 25), testing::keyLineRow(KeyLine::crash));
+    int crashTones = 0;
+    for (const auto& tone : t.speaker.tones) crashTones += tone.kind == ToneKind::crash;
+    EXPECT_GT(crashTones, 0);
 }
 
 TEST(Crash, AKeyStartsANewGameWithTrainAAloneOnAFreshScreen) {
-    PlayGame t({"═══════"}, "abc", "de");
-    setUpHeadOn(t);
-    t.play().moveDelay = 0.35f;
-    t.play().scoreTick = 5;
+    PlayGame t(crashFurther, "abc", "de");
+    t.press(key(scan::f4));  // the pace is the player's own and carries over
+    t.steps(6);
+    t.press("2");  // B, and L mode, which the new game drops
+    t.steps(1);
+    t.press("L");
+    t.steps(4);
+    ASSERT_EQ(t.row(24, 1, 6), " A  L ");
     t.display.type("k");
-    t.display.pollBudget = 0;
-    const double before = t.clock.monotonic;
     const std::size_t drops = t.speaker.stepDrops;
-    EXPECT_THROW(playLoop(t.game), ScriptEnded);
+    t.stepsUntilCrash();
+    t.display.pollBudget = 0;
+    EXPECT_THROW(playLoop(t.game), ScriptEnded);  // a fresh screen and the first step
     EXPECT_EQ(t.speaker.stepDrops, drops + 1) << "the old game's step tones go at the reset";
-    EXPECT_EQ(t.play().trainsInPlay, 1);
-    EXPECT_EQ(t.play().bonusPoints, 0);
-    EXPECT_EQ(t.play().score, 0);
-    EXPECT_GT(t.play().playStartTime, before);
-    EXPECT_FLOAT_EQ(t.play().moveDelay, 0.35f) << "the pace carries over";
-    EXPECT_EQ(t.play().scoreTick, 7) << "the crash step and one step of the new game";
-    EXPECT_FALSE(t.mover(2).launched);
     // The new game's first step: train A's locomotive one cell on from its line-up.
-    EXPECT_EQ(t.row(1, 1, 8), "·cba►══·");
-    EXPECT_EQ(t.row(12, 1, 79), testing::fromCp437(std::string(79, '\xFA')));
+    EXPECT_EQ(t.row(1, 1, 8), "·cba►═══");
+    EXPECT_EQ(t.row(1, 20, 20), "X") << "a fresh play screen";
+    EXPECT_EQ(t.row(24, 1, 6), " A    ");
     EXPECT_EQ(t.row(24, 40, 69), std::string(30, ' '));
+    for (int r = 1; r <= 23; ++r)
+        for (int c = 1; c <= 80; ++c) EXPECT_NE(t.console.cellAt(r, c).fg, 10) << "no train B";
+    const double start = t.clock.monotonic;
+    t.display.pollBudget = -1;
+    t.steps(4);
+    EXPECT_NEAR(t.clock.monotonic - start, 4 * 0.25, 1e-6) << "the pace carried over";
+}
+
+// The score line comes every 21st step, counted across the games.
+TEST(Crash, TheScoreCountCarriesIntoTheNewGame) {
+    PlayGame t(crashFurther);
+    t.display.type("k");
+    t.steps(16);  // the sixteenth is the crash
+    drawPlayScreen(t.game, t.game.play);
+    t.steps(4);
+    EXPECT_EQ(t.row(24, 40, 53), std::string(14, ' '));
+    t.steps(1);
+    EXPECT_EQ(t.row(24, 40, 53), " SCORE =     0");
 }
 
 // The one step after a knock-off may be a crash: the relaunch belonged to the game that
 // ended, so the new game's first key is the player's own.
 TEST(Crash, APendingRelaunchEndsWithTheGame) {
-    PlayGame t({"═══════"}, "abc", "de");
-    setUpHeadOn(t);
+    PlayGame t(crashAhead, "abc", "de");
+    t.steps(7);
+    // As a knock-off of train B in the step before the crash leaves it.
     t.play().relaunchPending = true;
-    t.display.type("kF");
-    t.display.pollBudget = 0;
+    t.play().relaunchTrain = 2;
+    t.display.type("kD");
+    t.display.pollBudget = 1;
     EXPECT_THROW(playLoop(t.game), ScriptEnded);
-    EXPECT_FALSE(t.play().relaunchPending);
-    EXPECT_EQ(t.mover(1).stepsPerCycle, 2) << "the F typed in the new game is applied";
-    EXPECT_EQ(t.play().trainsInPlay, 1);
+    EXPECT_EQ(t.row(25), std::string(80, ' ')) << "the D typed in the new game is applied";
+    for (int r = 1; r <= 23; ++r)
+        for (int c = 1; c <= 80; ++c) EXPECT_NE(t.console.cellAt(r, c).fg, 10) << "no train B";
 }
 
 TEST(KnockOff, StruckTrainIsRelaunchedAtTheNextPollAndThatKeyIsLost) {

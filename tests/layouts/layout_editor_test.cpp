@@ -272,6 +272,27 @@ TEST(KeyLine, EveryLegendFitsWithoutScrolling) {
     }
 }
 
+// Whatever a screen prints next goes where it would have gone, in its own colours.
+TEST(KeyLine, ShowingOrHidingLeavesThePrintPositionAndColours) {
+    for (const bool show : {true, false}) {
+        SCOPED_TRACE(show ? "shown" : "hidden");
+        TestGame t;
+        t.console.setColours(4, 2);
+        t.console.locate(5, 7);
+        if (show) {
+            showKeyLine(t.console, t.game.settings, KeyLine::play);
+        } else {
+            hideKeyLine(t.console, t.game.settings);
+        }
+        t.console.print("x");
+        const Cell& cell = t.console.cellAt(5, 7);
+        EXPECT_EQ(cell.code, 'x');
+        EXPECT_EQ(cell.fg, 4);
+        EXPECT_EQ(cell.bg, 2);
+        EXPECT_EQ(t.console.cellAt(25, 1).fg, t.game.settings.trackColour);
+    }
+}
+
 TEST_F(Editor, KeyLineOnRow25LeavesTheLayoutAsDrawn) {
     t.game.settings.trackColour = 14;
     t.game.settings.backgroundColour = 4;

@@ -235,6 +235,8 @@ TEST(TrainSelectScreen, Outcomes) {
         {"path name is not found", "../fast\r", false, "1", "2", "TRAINA",
          "*** THAT TRAIN NOT FOUND ON THE DISK ***", 0},
         {"all three, then slot 1 again", "fast\rfast\rfast\r", false, "12", "12", "FAST", none, 0},
+        {"the rest after a not found, then slot 1 again", "fast\rnone\rfast\rfast\r", false, "12",
+         "12", "FAST", none, 0},
     };
     for (const SelectCase& c : cases) {
         SCOPED_TRACE(c.label);

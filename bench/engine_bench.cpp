@@ -134,10 +134,6 @@ void BM_EngineStepsKorva(benchmark::State& state) {
     g.setCars(1, "abcdefg");
     g.setCars(2, "hij");
     g.setCars(3, "klmno");
-    // The launch keys look at the consists.
-    g.game.roster.trainConsist[1] = "abcdefg";
-    g.game.roster.trainConsist[2] = "hij";
-    g.game.roster.trainConsist[3] = "klmno";
     g.game.layout.layoutName = "KORVA";
     zimbrook::openLayoutFile(g.game.files, g.game.layout);
     zimbrook::loadLayoutRows(g.game.files, g.game.layout);

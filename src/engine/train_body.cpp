@@ -72,9 +72,7 @@ void placeTrain(ScreenContext& screen, Movers& movers, const Roster& roster, int
         for (int s = firstSlot(t); s < firstSlot(t) + maxCars; ++s) {
             const CarCell& car = movers.slot(s);
             if (car.row <= 0 || car.col <= 0) continue;
-            screen.console.printAt(
-                car.row, car.col,
-                roster.trainCars[static_cast<std::size_t>(t)][static_cast<std::size_t>(glyph)]);
+            screen.console.printAt(car.row, car.col, roster.trainCars[t][glyph]);
             ++glyph;
         }
     }
@@ -102,7 +100,7 @@ void advanceCars(ScreenContext& screen, Movers& movers, const Roster& roster, in
     }
 
     // Car k's glyph goes to the k-th slot whether or not the car before it was drawn.
-    const auto& glyphs = roster.trainCars[static_cast<std::size_t>(i)];
+    const auto& glyphs = roster.trainCars[i];
     bool trainColoursSet = false;
     for (int s = first, carPaintIndex = 1; s <= last; ++s, ++carPaintIndex) {
         const CarCell& car = movers.slot(s);
@@ -111,7 +109,7 @@ void advanceCars(ScreenContext& screen, Movers& movers, const Roster& roster, in
             screen.trainColours(i);
             trainColoursSet = true;
         }
-        screen.console.printAt(car.row, car.col, glyphs[static_cast<std::size_t>(carPaintIndex)]);
+        screen.console.printAt(car.row, car.col, glyphs[carPaintIndex]);
     }
 
     clearFinishedStretch(mover, cars, Axis::row, mover.hideFirstCol, mover.hideLastCol);

@@ -13,6 +13,7 @@
 #include "play/controls.h"
 #include "play/play_fixture.h"
 #include "support/compass.h"
+#include "support/filming_display.h"
 
 namespace zimbrook {
 namespace {
@@ -145,22 +146,43 @@ TEST(BallLanding, OnASwitchKeepsItsNumber) {
     EXPECT_EQ(t.game.layout.switchNumber(12, 20), 7);
 }
 
+// The landing on a screen of its own that keeps each frame: the flash's two frames are seen.
+struct LandingRig : testing::FilmedConsole {
+    ScreenContext screen{console, files};
+    Layout layout;
+    PlayState play;
+    TrainState ball;
+};
+
 TEST(BallLanding, FlashesAndPausesInTheSelectedTrainsColours) {
-    PlayGame t;
-    t.play().trainsInPlay = 2;
-    t.play().selectedTrain = 2;
-    t.play().ballInFlight = true;
-    t.play().currentMover = ballMover;
-    t.mover(ballMover).nextRow = 6;
-    t.mover(ballMover).nextCol = 7;
-    t.game.layout.setCode(6, 7, 186);
-    ballLands(t.game, t.game.layout, t.play(), t.mover(ballMover));
+    LandingRig t;
+    Settings& s = t.screen.settings;
+    s.colourTable[1][2] = 10;  // train B: 10 on 2, apart from train A and the track
+    s.colourTable[2][2] = 2;
+    t.play.trainsInPlay = 2;
+    t.play.selectedTrain = 2;
+    t.play.ballInFlight = true;
+    t.ball.nextRow = 6;
+    t.ball.nextCol = 7;
+    t.layout.setCode(6, 7, 186);
+    ballLands(t.screen, t.layout, t.play, t.ball);
     EXPECT_EQ(t.speaker.tones, (std::vector<Tone>{{500, 2, landing}, {900, 1, landing}}));
     EXPECT_NEAR(t.clock.paused, 0.2, 1e-9);
-    EXPECT_EQ(t.game.layout.code(6, 7), openGround);
-    EXPECT_EQ(t.row(6, 7, 7), "·");
-    EXPECT_EQ(t.play().ballAge, 45);
-    EXPECT_FALSE(t.play().ballInFlight);
+    ASSERT_EQ(t.display.frames.size(), 2u);
+    const std::uint8_t flash[] = {4, 254};  // ♦ then ■
+    for (std::size_t f = 0; f < 2; ++f) {
+        const Cell& cell = t.display.frames[f].at(6, 7);
+        EXPECT_EQ(cell.code, flash[f]) << f;
+        EXPECT_EQ(cell.fg, 10) << f;
+        EXPECT_EQ(cell.bg, 2) << f;
+    }
+    EXPECT_EQ(t.layout.code(6, 7), openGround);
+    const Cell& after = t.console.cellAt(6, 7);
+    EXPECT_EQ(after.code, openGround);
+    EXPECT_EQ(after.fg, s.trackColour) << "open ground again in the normal colours";
+    EXPECT_EQ(after.bg, s.backgroundColour);
+    EXPECT_EQ(t.play.ballAge, 45);
+    EXPECT_FALSE(t.play.ballInFlight);
 }
 
 TEST(BallStep, ATrainWithoutCarsNeitherAgesNorEndsTheBallsFlight) {

@@ -11,27 +11,13 @@
 
 #include "layouts/key_line_fixture.h"
 #include "play/play_fixture.h"
+#include "support/filming_display.h"
 
 namespace zimbrook {
 namespace {
 
-// Keeps every screen shown, so each diamond can be read after its own pause.
-class FilmingDisplay final : public Display {
-  public:
-    void present(const Screen& screen) override { frames.push_back(screen); }
-    std::optional<std::uint8_t> pollByte() override { return std::nullopt; }
-    std::uint8_t waitByte() override { return 'k'; }
-    std::vector<Screen> frames;
-};
-
-struct CrashRig {
-    FilmingDisplay display;
-    RecordingSpeaker speaker;
-    VirtualClock clock;
-    testing::ScriptedRandom random;
-    testing::TempDir dir;
-    Console console{display, speaker, clock, random};
-    Files files{dir.path()};
+// Each diamond can be read from its own frame, shown at the pause after it.
+struct CrashRig : testing::FilmedConsole {
     Game game{console, files};
 
     CrashRig(int row, int col, MonitorType monitorType = MonitorType::colour) {

@@ -31,18 +31,15 @@ struct EngineGame : TestGame {
         setCars(2, "def");
         setCars(3, "ghi");
         resetGame(game.console, game.play, game.movers, game.roster);
-        game.play.moveDelay = 0;
-        game.play.indicatorHidden = true;
     }
 
-    // Train t's consist, one glyph per car (0 to 7 cars).
+    // Train t's consist, one glyph per car (0 to 7 cars), and its cars.
     void setCars(int t, const std::string& glyphs) {
         Roster& roster = game.roster;
-        const auto ti = static_cast<std::size_t>(t);
-        roster.trainCarCount[ti] = static_cast<int>(glyphs.size());
-        for (std::size_t k = 1; k <= 7; ++k)
-            roster.trainCars[ti][k] =
-                k <= glyphs.size() ? std::string(1, glyphs[k - 1]) : std::string();
+        roster.trainConsist[t] = glyphs;
+        roster.trainCarCount[t] = static_cast<int>(glyphs.size());
+        for (int k = 1; k <= maxCars; ++k)
+            roster.trainCars[t][k] = k <= roster.trainCarCount[t] ? glyphs.substr(k - 1, 1) : "";
     }
 
     void picture(const std::vector<std::string>& rows, int firstRow = 1, int firstCol = 1) {
@@ -90,7 +87,7 @@ struct EngineGame : TestGame {
             // A train across an edge: its cars continue on the other side.
             car = {wrapped(r - k * rowChange(h), layoutRowCount),
                    wrapped(c - k * colChange(h), layoutColCount), h};
-            m.trailCodes[static_cast<std::size_t>(k + 1)] = game.layout.code(car.row, car.col);
+            m.trailCodes[k + 1] = game.layout.code(car.row, car.col);
         }
         if (t <= 3) {
             game.trainColours(t);
@@ -99,8 +96,7 @@ struct EngineGame : TestGame {
             for (int k = 1; k <= cars; ++k) {
                 const CarCell& car = game.movers.slot(firstSlot(t) + k - 1);
                 console.locate(car.row, car.col);
-                console.print(game.roster.trainCars[static_cast<std::size_t>(t)]
-                                                   [static_cast<std::size_t>(k)]);
+                console.print(game.roster.trainCars[t][k]);
             }
             game.normalColours();
         }

@@ -335,18 +335,24 @@ TEST(Crash, ACrashCellPlaysTheExplosionThereAndLeavesTheEndToPlay) {
 }
 
 TEST(KnockOff, ResultTwoKnocksTheStruckTrainOffAndScores) {
-    EngineGame g;
-    g.picture({"══════════"}, 5, 10);
-    g.placeAt(1, 5, 12, E);
-    g.placeAt(2, 5, 17, E);  // its last car stands at column 14
-    g.mover(1).headCol = 13;
-    g.mover(1).headCellCol = 13;
-    g.step(1);
-    EXPECT_EQ(g.game.play.bonusPoints, 50);
-    EXPECT_FALSE(g.mover(2).launched);
-    EXPECT_TRUE(g.mover(2).knockedOff);
-    EXPECT_EQ(g.game.play.currentMover, 1);
-    EXPECT_EQ(g.mover(1).headCol, 13);  // the knocking train did not move in that step
+    struct Case {
+        int rammer, struck;  // the rammer is the selected train
+    };
+    for (const Case c : {Case{1, 2}, Case{2, 3}}) {
+        EngineGame g;
+        g.picture({"══════════"}, 5, 10);
+        g.placeAt(c.rammer, 5, 12, E);
+        g.placeAt(c.struck, 5, 17, E);  // its last car stands at column 14
+        g.mover(c.rammer).headCol = 13;
+        g.mover(c.rammer).headCellCol = 13;
+        g.game.play.selectedTrain = c.rammer;
+        EXPECT_EQ(g.step(c.rammer), Collision::knockOff) << c.rammer;
+        EXPECT_EQ(g.game.play.bonusPoints, 50) << c.rammer;
+        EXPECT_FALSE(g.mover(c.struck).launched) << c.rammer;
+        EXPECT_TRUE(g.mover(c.struck).knockedOff) << c.rammer;
+        EXPECT_EQ(g.game.play.currentMover, 1) << "train A moves next after " << c.rammer;
+        EXPECT_EQ(g.mover(c.rammer).headCol, 13) << "the knocking train did not move";
+    }
 }
 
 TEST(Switches, TheDrawPicksABranchByHalves) {
@@ -413,6 +419,7 @@ TEST(RandomTurn, SevenOfTheDrawsTurnAndNoneReverses) {
         {E, 50, E},      {E, 93, SE},      {E, 95, SW},          {E, 96, SE},            {E, 99, NE},
         {E, 100, E},     {W, 96, NW},      {NE, 93, E},          {N, 97, SW},            {parked, 96, stopped},
         {parked, 93, E}, {stopped, 95, S}, {parked, 349, parked}, {stopped, 10, stopped},
+        {parked, 92, parked}, {stopped, 92, stopped},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -441,7 +448,7 @@ TEST(RandomTurn, PreventUTurn) {
             << c.previous.number() << "," << c.heading.number();
 }
 
-TEST(RandomTurn, RandomSteeringDrawsAtMostEverySecondStepAndSparesTheSelectedTrain) {
+TEST(RandomTurn, RandomSteeringDrawsAtMostEverySecondStepAndSparesSelectedAndParkedTrains) {
     EngineGame g;
     g.picture({std::string(60, ' ')}, 12, 1);
     g.placeAt(2, 12, 10, E);
@@ -455,7 +462,17 @@ TEST(RandomTurn, RandomSteeringDrawsAtMostEverySecondStepAndSparesTheSelectedTra
     EXPECT_FALSE(g.game.movers.randomPause);
     g.step(2);
     EXPECT_EQ(g.random.seeds, 2);
-    g.game.movers.randomPause = false;
+    // A ball step between neither draws while the pause holds nor lifts it.
+    g.flyingBall(5, 10, E, 3);
+    g.step(ballMover);
+    EXPECT_EQ(g.random.seeds, 2);
+    EXPECT_TRUE(g.game.movers.randomPause);
+    g.step(2);
+    EXPECT_EQ(g.random.seeds, 2);
+    g.game.play.parkedTrain = 2;
+    g.step(2);  // the parked train
+    EXPECT_EQ(g.random.seeds, 2);
+    g.game.play.parkedTrain = 0;
     g.step(1);  // the selected train
     EXPECT_EQ(g.random.seeds, 2);
 }

@@ -18,21 +18,23 @@ namespace zimbrook {
 namespace {
 
 // New heading by arrow and old heading E .. NE: one 45-degree step toward the arrow by the
-// shorter way; exactly opposite turns counter-clockwise. Laid out by the old heading's number.
+// shorter way; exactly opposite turns counter-clockwise. Read by the old heading's compass index.
 constexpr Heading E = Heading::east, SE = Heading::southEast, S = Heading::south,
                   SW = Heading::southWest, W = Heading::west, NW = Heading::northWest,
                   N = Heading::north, NE = Heading::northEast;
 struct SteerRow {
     int scanCode;
-    std::array<Heading, 9> newHeading;  // index 0 unused
+    std::array<Heading, 8> newHeading;
 };
+// clang-format off
 constexpr std::array<SteerRow, 4> steeringTable{{
-    //                     E   SE  S   SW  W   NW  N   NE
-    {scan::up, {Heading{}, NE, E, SE, W, NW, N, N, N}},
-    {scan::left, {Heading{}, NE, S, SW, W, W, W, NW, N}},
-    {scan::right, {Heading{}, E, E, SE, S, SW, N, NE, E}},
-    {scan::down, {Heading{}, SE, S, S, S, SW, W, NW, E}},
+    //                E   SE  S   SW  W   NW  N   NE
+    {scan::up,       {NE, E,  SE, W,  NW, N,  N,  N}},
+    {scan::left,     {NE, S,  SW, W,  W,  W,  NW, N}},
+    {scan::right,    {E,  E,  SE, S,  SW, N,  NE, E}},
+    {scan::down,     {SE, S,  S,  S,  SW, W,  NW, E}},
 }};
+// clang-format on
 
 // A train can be launched when it is not running and is not the parked train; B needs a
 // consist, and C a consist and B in play before it.
@@ -195,7 +197,7 @@ Heading steer(int scanCode, Heading oldHeading) {
     if (!oldHeading.isCompass()) return oldHeading;
     for (const SteerRow& row : steeringTable)
         if (row.scanCode == scanCode)
-            return row.newHeading[static_cast<std::size_t>(oldHeading.number())];
+            return row.newHeading[static_cast<std::size_t>(oldHeading.compassIndex())];
     return oldHeading;
 }
 

@@ -42,7 +42,7 @@ void playHard(EngineGame& g) {
         m = TrainState{};
         m.headRow = m.nextRow = 9;
         m.headCol = m.nextCol = 30 + i;
-        m.heading = 6;
+        m.heading = Heading::northWest;
         m.locoGlyph = "\\";
         m.stepsPerCycle = 3;
         m.stepsTaken = 2;
@@ -60,7 +60,7 @@ void playHard(EngineGame& g) {
         m.headCellCol = 30 + i;
         m.trailCodes.fill(205);
     }
-    for (int s = 1; s <= carSlotCount; ++s) game.movers.slot(s) = {7, s, 2};
+    for (int s = 1; s <= carSlotCount; ++s) game.movers.slot(s) = {7, s, Heading::southEast};
 }
 
 TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
@@ -102,7 +102,7 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
     const int headCols[] = {0, 8, 1, 4, 1};
     for (int i = 1; i <= 4; ++i) {
         const TrainState& m = g.mover(i);
-        EXPECT_EQ(m.heading, 1) << i;
+        EXPECT_EQ(m.heading, Heading::east) << i;
         EXPECT_EQ(m.headRow, 1) << i;
         EXPECT_EQ(m.headCol, headCols[i]) << i;
         EXPECT_EQ(m.stepsPerCycle, 1) << i;
@@ -125,15 +125,15 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
         EXPECT_FALSE(m.reverseRequested) << i;
     }
     for (int s = 1; s <= carSlotCount; ++s)
-        EXPECT_EQ(g.game.movers.slot(s), (CarCell{1, 0, 0})) << s;
+        EXPECT_EQ(g.game.movers.slot(s), (CarCell{1, 0, Heading::stopped})) << s;
 }
 
 TEST(SetInitialValues, AloneItKeepsTheCarColumnsAndTakesTheCurrentCarCounts) {
     EngineGame g;
-    g.game.movers.slot(3) = {9, 12, 5};
+    g.game.movers.slot(3) = {9, 12, Heading::west};
     g.setCars(3, "12");
     setInitialValues(g.game.play, g.game.movers, g.game.roster);
-    EXPECT_EQ(g.game.movers.slot(3), (CarCell{1, 12, 5}));
+    EXPECT_EQ(g.game.movers.slot(3), (CarCell{1, 12, Heading::west}));
     EXPECT_EQ(g.mover(3).headCol, 3);
     EXPECT_EQ(g.mover(ballMover).headCol, 1);
 }

@@ -68,11 +68,13 @@ struct PlayGame : TestGame {
     void steps(int n) {
         for (int i = 0; i < n; ++i) playStep(game);
     }
-    // Steps with no key between them up to and including the first that ends in a crash.
-    void stepsUntilCrash(int most = 200) {
-        for (int i = 0; i < most; ++i)
-            if (playStep(game) == StepEnd::crashed) return;
-        ADD_FAILURE() << "no crash in " << most << " steps";
+    // Steps with no key between them up to and including the first that ends so; the steps
+    // it took.
+    int stepsUntil(StepEnd end, int most = 200) {
+        for (int i = 1; i <= most; ++i)
+            if (playStep(game) == end) return i;
+        ADD_FAILURE() << "no such step in " << most;
+        return most;
     }
     // The player types keys between two steps: the loop's key poll reads them.
     bool press(const std::string& keys) {

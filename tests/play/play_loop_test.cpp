@@ -20,6 +20,8 @@ namespace {
 using testing::PlayGame;
 using testing::straightRow;
 
+constexpr int trainA = 14, trainB = 10;  // the fixture's train colours
+
 // The movers chooseNextMover picks, call after call, from mover 1 at the start of its turn.
 struct RotationCase {
     const char* name;
@@ -80,7 +82,7 @@ TEST(KeyPoll, AppliesEveryWaitingKeyInOrderUntilOneStartsTheStep) {
     t.display.type("2F");
     EXPECT_TRUE(pollPlayKeys(t.game));
     EXPECT_EQ(t.mover(1).stepsPerCycle, 3) << "lower case works";
-    EXPECT_EQ(t.mover(1).heading, 8) << "E, Up 8, Up 7, Right 8: in typing order";
+    EXPECT_EQ(t.mover(1).heading, Heading::northEast) << "E, Up NE, Up N, Right NE: in order";
     EXPECT_TRUE(t.mover(2).launched);
     EXPECT_EQ(t.display.pendingKeys(), 1u) << "the key after the launch waits for the next poll";
     EXPECT_TRUE(pollPlayKeys(t.game));
@@ -185,7 +187,7 @@ TEST(Crash, AKeyStartsANewGameWithTrainAAloneOnAFreshScreen) {
     ASSERT_EQ(t.row(24, 1, 6), " A  L ");
     t.display.type("k");
     const std::size_t drops = t.speaker.stepDrops;
-    t.stepsUntilCrash();
+    t.stepsUntil(StepEnd::crashed);
     t.display.pollBudget = 0;
     EXPECT_THROW(playLoop(t.game), ScriptEnded);  // a fresh screen and the first step
     EXPECT_EQ(t.speaker.stepDrops, drops + 1) << "the old game's step tones go at the reset";
@@ -230,34 +232,28 @@ TEST(Crash, APendingRelaunchEndsWithTheGame) {
         for (int c = 1; c <= 80; ++c) EXPECT_NE(t.console.cellAt(r, c).fg, 10) << "no train B";
 }
 
+// B's ball catches A up on row 1 and knocks it off; the next key poll brings A back at the
+// start, and the key typed at that moment is lost.
 TEST(KnockOff, StruckTrainIsRelaunchedAtTheNextPollAndThatKeyIsLost) {
     PlayGame t({}, "a", "de");
-    t.play().trainsInPlay = 2;
-    TrainState& a = t.mover(1);
-    a.headRow = 5, a.headCol = 10, a.heading = 1;
-    a.headCellRow = 5, a.headCellCol = 10;
-    t.game.movers.slot(1) = CarCell{5, 9, 1};
-    TrainState& b = t.mover(2);
-    b.launched = true;
-    b.headRow = 3, b.headCol = 11, b.heading = 7;
-    b.headCellRow = 3, b.headCellCol = 11;
-    t.game.movers.slot(8) = CarCell{4, 11, 7};
-    t.game.movers.slot(9) = CarCell{5, 11, 7};
-    t.play().currentMover = 2;
-    t.display.type("F");
-    t.display.pollBudget = 0;
+    t.steps(8);
+    t.press("2");
+    t.steps(1);
+    t.press("B ");
+    t.stepsUntil(StepEnd::knockedOff);
+    for (int r = 1; r <= 23; ++r) EXPECT_EQ(t.columnOf(r, "►", trainA), 0) << "A is gone";
+    int knockOffTones = 0;
+    for (const auto& tone : t.speaker.tones) knockOffTones += tone.kind == ToneKind::knockOff;
+    EXPECT_GT(knockOffTones, 0);
 
-    EXPECT_THROW(playLoop(t.game), ScriptEnded);
-    EXPECT_EQ(t.play().bonusPoints, 50);
-    EXPECT_TRUE(t.mover(2).launched);
-    EXPECT_FALSE(t.mover(2).knockedOff);
-    EXPECT_FALSE(t.play().relaunchPending);
-    EXPECT_EQ(t.mover(1).stepsPerCycle, 1) << "the F typed meanwhile is lost";
-    EXPECT_EQ(t.play().moveCount, 2) << "one step after the knock-off, one after the relaunch";
-    EXPECT_EQ(t.mover(1).headCol, 12);
-    EXPECT_EQ(t.row(1, 1, 3), "ed►") << "train B back at the start";
-    EXPECT_EQ(t.row(3, 11, 11), "·");
-    EXPECT_EQ(t.row(4, 11, 11), "·");
+    const int b = t.columnOf(1, "►", trainB);
+    EXPECT_TRUE(t.press("F"));
+    EXPECT_EQ(t.row(1, 1, 2), "a►") << "A back at the start";
+    EXPECT_EQ(t.console.cellAt(1, 2).fg, trainA);
+    t.steps(4);
+    EXPECT_EQ(t.columnOf(1, "►", trainB), b + 2) << "the F typed meanwhile is lost: B keeps one";
+    t.steps(20);
+    EXPECT_EQ(t.row(24, 40, 53), " SCORE =    30") << "50 for the knock-off, less 20 for the ball";
 }
 
 // The ball, flying east on the struck train's row, runs into its last car at its first step.
@@ -286,22 +282,23 @@ TEST(KnockOff, TheStruckTrainWaitsForItsRelaunchWhileOneOtherStepIsMade) {
         testing::setConsist(t.game, 1, "abc");
         testing::setConsist(t.game, 2, "xy");
         testing::setConsist(t.game, 3, "fgh");
-        for (int train = 1; train <= c.trains; ++train) t.placeAt(train, 5 * train, 30, 1);
+        for (int train = 1; train <= c.trains; ++train)
+            t.placeAt(train, 5 * train, 30, Heading::east);
         PlayState& play = t.game.play;
         if (c.parkedBOff) {
             play.parkedTrain = 2;
             TrainState& b = t.mover(2);
-            b.heading = -1;
+            b.heading = Heading::parked;
             b.knockedOff = true;
             b.launched = false;
             b.headCellRow = 1, b.headCellCol = 0;
             for (int k = 1; k <= 2; ++k)
-                t.game.movers.slot(firstSlot(2) + k - 1) = CarCell{1, 0, 0};
+                t.game.movers.slot(firstSlot(2) + k - 1) = CarCell{1, 0, Heading::stopped};
         }
         t.mover(c.struck).stepsPerCycle = c.struckStepsPerCycle;
         play.selectedTrain = c.selected;
         const int lastCar = 30 - t.game.roster.carCount(c.struck);
-        t.flyingBall(5 * c.struck, lastCar - 1, 1, 5).stepsPerCycle = 2;
+        t.flyingBall(5 * c.struck, lastCar - 1, Heading::east, 5).stepsPerCycle = 2;
         t.mover(ballMover).nextCellCode = openGround;
         play.currentMover = 3;  // as after a throw: the ball moves next
         t.display.type("F");

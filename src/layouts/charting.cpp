@@ -90,8 +90,8 @@ bool chartSwitches(Console& console, Files& files, const Settings& settings, Lay
     ScopedFile exitFile(files, layout.layoutName + ".SW2", FileMode::output, exitFileNo);
 
     editor.nextSwitchNumber = 1;
-    editor.openCellCount = 0;
-    editor.trackCellCount = 0;
+    int openCells = 0;
+    int trackCells = 0;
     for (int r = layoutRowCount; r >= 1; --r) {
         for (int c = 1; c <= layoutColCount; ++c) {
             layout.switchGrid[c][r] = 0;
@@ -102,9 +102,9 @@ bool chartSwitches(Console& console, Files& files, const Settings& settings, Lay
             const std::uint8_t code = screenCode(console, r, c);
             rowText += static_cast<char>(code);
             if (isOpenCell(code))
-                ++editor.openCellCount;
+                ++openCells;
             else
-                ++editor.trackCellCount;
+                ++trackCells;
             if (!isSwitchKind(code)) continue;
             const int n = editor.nextSwitchNumber;
             layout.switchGrid[c][r] = n;
@@ -115,15 +115,13 @@ bool chartSwitches(Console& console, Files& files, const Settings& settings, Lay
         files.putRecord(gridFileNo, r);
         layout.layoutRows[r] = std::move(rowText);
 
-        editor.chartPercent = static_cast<int>(std::lround(100.0 * r / layoutRowCount)) - 4;
-        console.printAt(
-            23, 20,
-            "CHARTING SWITCHES " + printedNumber(float(editor.chartPercent)) + "% REMAINING ");
+        const int percentLeft = static_cast<int>(std::lround(100.0 * r / layoutRowCount)) - 4;
+        console.printAt(23, 20,
+                        "CHARTING SWITCHES " + printedNumber(float(percentLeft)) + "% REMAINING ");
     }
     gridFile.close();
 
-    layout.routeFactor =
-        float(editor.trackCellCount) / float(editor.openCellCount + editor.trackCellCount);
+    layout.routeFactor = float(trackCells) / float(openCells + trackCells);
     exitFile.close();
     ScopedFile routeFile(files, layout.layoutName + ".RT", FileMode::output, routeFileNo);
     files.writeFileLine(routeFileNo, layout.routeFactor);

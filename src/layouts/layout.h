@@ -47,12 +47,8 @@ struct EditorState {
     int nextSwitchNumber = 1;
     int cursorRow = 1;
     int cursorCol = 9;
-    std::string rowBuffer;
     std::string statusRowBackup;
     bool promptPending = false;
-    int openCellCount = 0;
-    int trackCellCount = 0;
-    int chartPercent = 0;
 };
 
 }  // namespace zimbrook

@@ -56,8 +56,7 @@ void deleteAtCursor(LayoutContext& game) {
     EditorState& ed = game.editor;
     const std::string s = readScreenRow(game.console, ed.cursorRow);
     const auto col = static_cast<std::size_t>(ed.cursorCol);
-    ed.rowBuffer = s.substr(0, col - 1) + s.substr(col) + char(openGround);
-    writeRow(game, ed.cursorRow, ed.rowBuffer);
+    writeRow(game, ed.cursorRow, s.substr(0, col - 1) + s.substr(col) + char(openGround));
 }
 
 void deleteToLeft(LayoutContext& game) {
@@ -66,9 +65,9 @@ void deleteToLeft(LayoutContext& game) {
     if (!allowed) return;
     const std::string s = readScreenRow(game.console, ed.cursorRow);
     const auto col = static_cast<std::size_t>(ed.cursorCol);
-    ed.rowBuffer = s.substr(0, col - 2) + s.substr(col - 1) + char(openGround);
+    const std::string row = s.substr(0, col - 2) + s.substr(col - 1) + char(openGround);
     --ed.cursorCol;
-    writeRow(game, ed.cursorRow, ed.rowBuffer);
+    writeRow(game, ed.cursorRow, row);
 }
 
 void placeCode(LayoutContext& game, std::uint8_t code) {

@@ -34,7 +34,6 @@ void setEditorStartValues(EditorState& e) {
     e.nextSwitchNumber = 1;
     e.cursorRow = 1;
     e.cursorCol = 9;
-    e.rowBuffer.clear();
 }
 
 // The trains' places and the selection before the first play.

@@ -21,7 +21,6 @@ void scramble(Game& game) {
     game.editor.nextSwitchNumber = 40;
     game.editor.cursorRow = 12;
     game.editor.cursorCol = 60;
-    game.editor.rowBuffer = "old";
     game.layout.layoutName = "OTHER";
     game.play.moveDelay = 0.5f;
     game.play.selectedLetter = "C";
@@ -56,7 +55,6 @@ TEST(StartUp, DefaultDataLeavesTheGameReadyForTheMenu) {
     EXPECT_EQ(g.editor.nextSwitchNumber, 1);
     EXPECT_EQ(g.editor.cursorRow, 1);
     EXPECT_EQ(g.editor.cursorCol, 9);
-    EXPECT_EQ(g.editor.rowBuffer, "");
     EXPECT_EQ(g.play.currentMover, 1);
     EXPECT_EQ(g.play.trainsInPlay, 0);
     EXPECT_EQ(g.play.selectedTrain, 1);
@@ -182,7 +180,6 @@ TEST(StartUp, FailingDefaultTrainFileIsReportedAndTheRestSkipped) {
         EXPECT_EQ(e.nextSwitchNumber, 1) << c.name;
         EXPECT_EQ(e.cursorRow, 1) << c.name;
         EXPECT_EQ(e.cursorCol, 9) << c.name;
-        EXPECT_EQ(e.rowBuffer, "") << c.name;
         EXPECT_EQ(t.game.layout.layoutName, "KORVA") << c.name;
         EXPECT_EQ(t.game.play.trainsInPlay, 1) << c.name << ": the trap's reset";
         EXPECT_EQ(t.game.play.currentMover, 1) << c.name;

@@ -33,7 +33,7 @@ void flashOff(ScreenContext& screen, int t, int row, int col, int trailCode, int
 
 }  // namespace
 
-void ballStep(EngineContext& game, bool landing) {
+void ballStep(EngineContext& game, bool landing, bool hidden) {
     PlayState& play = game.play;
     TrainState& mover = game.movers[play.currentMover];
     Console& console = game.console;
@@ -49,7 +49,7 @@ void ballStep(EngineContext& game, bool landing) {
             return;
         }
     }
-    if (mover.headHidden) return;
+    if (hidden) return;
     const int sel = play.selectedTrain;
     console.setColours(game.settings.trainBackground(sel), game.settings.trainForeground(sel));
     // The ball's chirp comes with every step of its flight, so it keeps time like a step tone.

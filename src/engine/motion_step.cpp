@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/ball.h"
 #include "engine/cell_actions.h"
@@ -26,11 +27,19 @@ constexpr std::array<Note, 8> parkingWhistle{
 
 enum class Outcome { goesOn, refused, crash };
 
+// What the entered cell did to this step, for the drawing later in the same step.
+struct Entered {
+    Outcome outcome = Outcome::goesOn;
+    bool headHidden = false;       // under a bridge: the locomotive is not drawn
+    std::optional<int> turnAbout;  // the train turns about; the code of its jump cell
+};
+
 void setLocoGlyph(TrainState& mover, Heading heading) {
     mover.locoGlyph.assign(1, static_cast<char>(locoGlyphCode(heading)));
 }
 
-// The stretch under a run of adjacent bridge cells, along a row or a column.
+// The stretch under a run of adjacent bridge cells, along a row or a column; the locomotive
+// is hidden in this step.
 void hideUnderBridge(TrainState& mover, Axis axis) {
     const bool alongRow = axis == Axis::row;
     int& first = alongRow ? mover.hideFirstCol : mover.hideFirstRow;
@@ -48,15 +57,14 @@ void hideUnderBridge(TrainState& mover, Axis axis) {
         mover.hideRun = 0;
     }
     mover.hideAxis = axis;
-    mover.headHidden = true;
     mover.lastCrossingRow = mover.nextRow;
     mover.lastCrossingCol = mover.nextCol;
 }
 
-// The turn-about at a reverser of a train of cars cars (the ball: no jump); false when the
-// jump cell lies off the layout and the step ends.
-bool turnAboutAtReverser(TrainState& mover, bool isBall, int cars, Heading newHeading,
-                         const Layout& layout, Console& console) {
+// The turn-about at a reverser of a train of cars cars (the ball: no jump), giving the code of
+// the cell it jumps to; nothing when that cell lies off the layout and the step ends.
+std::optional<int> turnAboutAtReverser(TrainState& mover, bool isBall, int cars, Heading newHeading,
+                                       const Layout& layout, Console& console) {
     console.sound(reverserSound, ToneKind::reverser);
     const Heading oldHeading = mover.heading;
     mover.heading = newHeading;
@@ -65,14 +73,12 @@ bool turnAboutAtReverser(TrainState& mover, bool isBall, int cars, Heading newHe
         const int row = jump ? jump->row : mover.nextRow;
         const int col = jump ? jump->col : mover.nextCol;
         // No wrap here: a train too long to turn within the layout keeps its cars in order.
-        if (!onLayout(row, col)) return false;
+        if (!onLayout(row, col)) return std::nullopt;
         mover.nextRow = row;
         mover.nextCol = col;
         setLocoGlyph(mover, newHeading);
     }
-    mover.reversing = true;
-    mover.jumpCellCode = layout.code(mover.nextRow, mover.nextCol);
-    return true;
+    return layout.code(mover.nextRow, mover.nextCol);
 }
 
 // Only the first train to park whistles and is recorded as the parked one.
@@ -87,7 +93,7 @@ void park(TrainState& mover, int i, PlayState& play, Console& console) {
     play.parkLatch = true;
 }
 
-Outcome cellAction(EngineContext& game, int i) {
+Entered cellAction(EngineContext& game, int i) {
     TrainState& mover = game.movers[i];
     const int code = mover.nextCellCode;
     const CellKind kind = kindOf(static_cast<std::uint8_t>(code));
@@ -98,6 +104,7 @@ Outcome cellAction(EngineContext& game, int i) {
     applyTone(mover, action, arrival, cars);
     if (contains(action.mark, arrival)) game.movers.markCell = true;
 
+    Entered entered;
     if (action.hideAxis != Axis::none) {
         recordCrossing(game.crossings, mover.nextRow, mover.nextCol, code);
         const LineClass along =
@@ -106,48 +113,52 @@ Outcome cellAction(EngineContext& game, int i) {
         if (alongAxis) {
             game.play.bonusPoints += 5;
             hideUnderBridge(mover, action.hideAxis);
+            entered.headHidden = true;
         }
     }
 
     const Turn turn = turnRule(kind, arrival);
     switch (turn.kind) {
         case TurnKind::same:
-            return Outcome::goesOn;
+            break;
         case TurnKind::newHeading:
-            if (turn.reversing)
-                return turnAboutAtReverser(mover, i == ballMover, cars, turn.heading, game.layout,
-                                           game.console)
-                           ? Outcome::goesOn
-                           : Outcome::refused;
-            mover.heading = turn.heading;
-            return Outcome::goesOn;
+            if (!turn.reversing) {
+                mover.heading = turn.heading;
+                break;
+            }
+            entered.turnAbout = turnAboutAtReverser(mover, i == ballMover, cars, turn.heading,
+                                                    game.layout, game.console);
+            if (!entered.turnAbout) entered.outcome = Outcome::refused;
+            break;
         case TurnKind::switchExit:
             chooseSwitchExit(mover, game.layout, game.console);
-            return Outcome::goesOn;
+            break;
         case TurnKind::refused:
             // Only trains are kept off a north-south line; the ball flies on (and lands).
-            return kind == K::trackNS && i == ballMover ? Outcome::goesOn : Outcome::refused;
+            if (kind != K::trackNS || i != ballMover) entered.outcome = Outcome::refused;
+            break;
         case TurnKind::stop:
             park(mover, i, game.play, game.console);
-            return Outcome::goesOn;
+            break;
         case TurnKind::crash:
-            return Outcome::crash;
+            entered.outcome = Outcome::crash;
+            break;
     }
-    return Outcome::goesOn;
+    return entered;
 }
 
-// The locomotive jumps to the cell behind the last car as if the train stood straight.
-void turnAboutOnRequest(TrainState& mover, int cars, const Layout& layout) {
+// The locomotive jumps to the cell behind the last car as if the train stood straight; gives
+// the code of the jump cell's line, or nothing for a heading it cannot turn about on.
+std::optional<int> turnAboutOnRequest(TrainState& mover, int cars, const Layout& layout) {
     const auto jump = turnAboutJump(mover, mover.heading, 1 + cars);
-    if (!jump) return;
+    if (!jump) return std::nullopt;
     mover.nextRow = jump->row;
     mover.nextCol = jump->col;
     wrapPosition(mover);
     mover.heading = jump->heading;
     setLocoGlyph(mover, jump->heading);
-    mover.jumpCellCode = jump->alongRow ? layout.code(mover.headRow, mover.nextCol)
-                                        : layout.code(mover.nextRow, mover.headCol);
-    mover.reversing = true;
+    return jump->alongRow ? layout.code(mover.headRow, mover.nextCol)
+                          : layout.code(mover.nextRow, mover.headCol);
 }
 
 // With the sound off the held tone does not count down either.
@@ -203,7 +214,6 @@ Collision stepTrain(EngineContext& game, Verdict ahead) {
     const int cars = game.roster.carCount(i);
 
     clearMark(game, mover);
-    mover.headHidden = false;
 
     if (ahead.collision == Collision::crash) {
         crashExplosion(game.console, game.settings, mover.nextRow, mover.nextCol);
@@ -219,7 +229,8 @@ Collision stepTrain(EngineContext& game, Verdict ahead) {
 
     // Decided before the cell acts, by the heading the ball arrives with.
     const bool ballLands = i == ballMover && landsThere(mover);
-    switch (cellAction(game, i)) {
+    Entered entered = cellAction(game, i);
+    switch (entered.outcome) {
         case Outcome::goesOn:
             break;
         case Outcome::refused:
@@ -227,18 +238,19 @@ Collision stepTrain(EngineContext& game, Verdict ahead) {
             game.console.endStep(0);
             return Collision::clear;
         case Outcome::crash:
-            mover.headHidden = false;
             crashExplosion(game.console, game.settings, mover.nextRow, mover.nextCol);
             return Collision::crash;
     }
 
     if (!ballLands) {
-        if (mover.reverseRequested && mover.heading.isAxial())
-            turnAboutOnRequest(mover, cars, game.layout);
+        if (mover.reverseRequested && mover.heading.isAxial()) {
+            if (const auto jumpCode = turnAboutOnRequest(mover, cars, game.layout))
+                entered.turnAbout = jumpCode;
+        }
         play.moveCount += 1;
         mover.headCellRow = mover.nextRow;
         mover.headCellCol = mover.nextCol;
-        if (cars > 0 && !mover.headHidden) {
+        if (cars > 0 && !entered.headHidden) {
             game.trainColours(i);
             game.console.printAt(mover.nextRow, mover.nextCol, mover.locoGlyph);
             game.normalColours();
@@ -247,14 +259,13 @@ Collision stepTrain(EngineContext& game, Verdict ahead) {
     }
 
     if (cars > 0)
-        advanceCars(game, movers, game.roster, i);
+        advanceCars(game, movers, game.roster, i, entered.turnAbout);
     else
-        ballStep(game, ballLands);
+        ballStep(game, ballLands, entered.headHidden);
 
     mover.headRow = mover.nextRow;
     mover.headCol = mover.nextCol;
     game.console.endStep(play.moveDelay);
-    mover.reversing = false;
     mover.reverseRequested = false;
 
     if (play.randomSteering && i != play.selectedTrain && !movers.randomPause &&

@@ -81,12 +81,13 @@ void placeTrain(ScreenContext& screen, Movers& movers, const Roster& roster, int
     mover.launched = true;
 }
 
-void advanceCars(ScreenContext& screen, Movers& movers, const Roster& roster, int i) {
+void advanceCars(ScreenContext& screen, Movers& movers, const Roster& roster, int i,
+                 std::optional<int> turnAbout) {
     TrainState& mover = movers[i];
     const int cars = roster.carCount(i);
     const int first = firstSlot(i);
     const int last = first + cars - 1;
-    const bool turning = mover.reversing;
+    const bool turning = turnAbout.has_value();
 
     const CarCell vacated =
         turning ? CarCell{mover.headRow, mover.headCol, Heading::stopped} : movers.slot(last);
@@ -121,7 +122,7 @@ void advanceCars(ScreenContext& screen, Movers& movers, const Roster& roster, in
     if (turning) {
         // The locomotive's old cell shows again what lay under it.
         screen.console.print(static_cast<char>(trail[1]));
-        reverseTrail(mover, cars);
+        reverseTrail(mover, cars, *turnAbout);
         return;
     }
     screen.console.print(static_cast<char>(trail[cars + 1]));
@@ -129,11 +130,11 @@ void advanceCars(ScreenContext& screen, Movers& movers, const Roster& roster, in
     trail[1] = mover.nextCellCode;
 }
 
-void reverseTrail(TrainState& mover, int cars) {
+void reverseTrail(TrainState& mover, int cars, int jumpCellCode) {
     // The codes under the cars turn round with them; the locomotive stands on the jump cell.
     for (int a = 2, b = cars + 1; a < b; ++a, --b)
         std::swap(mover.trailCodes[a], mover.trailCodes[b]);
-    mover.trailCodes[1] = mover.jumpCellCode;
+    mover.trailCodes[1] = jumpCellCode;
 }
 
 std::optional<TurnAboutJump> turnAboutJump(const TrainState& mover, Heading heading, int reach) {

@@ -26,9 +26,12 @@ void wrapPosition(TrainState& mover);
 void lineUpCars(Movers& movers, const Roster& roster, int t);
 // Draws train t at the start of row 1 heading east and marks it launched.
 void placeTrain(ScreenContext& screen, Movers& movers, const Roster& roster, int t);
-// Moves, reverses and repaints train i's cars and redraws the vacated cell.
-void advanceCars(ScreenContext& screen, Movers& movers, const Roster& roster, int i);
-// Keeps the trail codes of a train of cars cars in step with a turn-about.
-void reverseTrail(TrainState& mover, int cars);
+// Moves train i's cars after its locomotive, or with turnAbout (the code of the cell the
+// locomotive jumped to) reverses them; repaints them and redraws the vacated cell.
+void advanceCars(ScreenContext& screen, Movers& movers, const Roster& roster, int i,
+                 std::optional<int> turnAbout);
+// Keeps the trail codes of a train of cars cars in step with a turn-about onto a cell of
+// code jumpCellCode.
+void reverseTrail(TrainState& mover, int cars, int jumpCellCode);
 
 }  // namespace zimbrook

@@ -26,11 +26,8 @@ struct TrainState {
     int stepsPerCycle = 0, stepsTaken = 0;
     bool knockedOff = false, launched = false;
     bool reverseRequested = false;
-    bool reversing = false;
-    int jumpCellCode = 0;
     int toneFreq = 0;
     int toneSteps = 0;
-    bool headHidden = false;  // under a bridge this step: the locomotive is not drawn
     Axis hideAxis = Axis::none;
     int hideFirstCol = 0, hideLastCol = 0;
     int hideFirstRow = 0, hideLastRow = 0;

@@ -205,7 +205,6 @@ TEST(TurnAbout, SevenCarsJumpWithinTheLayoutOrStopAtItsEdge) {
     east.step(2);
     EXPECT_EQ(east.mover(2).heading, W);
     EXPECT_EQ(east.mover(2).headCol, 5);
-    EXPECT_FALSE(east.mover(2).reversing);
     EXPECT_EQ(east.car(2, 1).col, 4);
     EXPECT_TRUE(before.cells == east.console.screen().cells);
     EXPECT_TRUE(east.game.movers.markCell);

@@ -93,7 +93,6 @@ TEST(AdvanceCars, TurnAboutOnRequestJumpsBehindTheLastCarAndReversesTheCars) {
     EXPECT_EQ(g.car(2, 3).col, 39);
     EXPECT_EQ(g.row(7, 36, 40), "◄def║");
     EXPECT_EQ(g.mover(2).trailCodes[1], 37);  // the jump cell's code
-    EXPECT_FALSE(g.mover(2).reversing);
     EXPECT_FALSE(g.mover(2).reverseRequested);
     // Next step it runs west from the jump cell; its last car leaves column 39.
     g.step(2);
@@ -106,8 +105,7 @@ TEST(AdvanceCars, ReverseTrailKeepsTheCodesUnderTheReversedCars) {
     TrainState& m = g.mover(1);
     const int before[] = {1, 2, 3, 4, 5, 250, 250, 250};
     for (int k = 1; k <= 8; ++k) m.trailCodes[k] = before[k - 1];
-    m.jumpCellCode = 99;
-    reverseTrail(m, 4);
+    reverseTrail(m, 4, 99);
     const int want[] = {99, 5, 4, 3, 2, 250, 250, 250};
     for (int k = 1; k <= 8; ++k) EXPECT_EQ(m.trailCodes[k], want[k - 1]) << k;
 }

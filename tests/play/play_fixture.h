@@ -68,13 +68,12 @@ struct PlayGame : TestGame {
     void steps(int n) {
         for (int i = 0; i < n; ++i) playStep(game);
     }
-    // Steps with no key between them up to and including the first that ends so; the steps
-    // it took.
-    int stepsUntil(StepEnd end, int most = 200) {
+    // Steps with no key between them up to and including the first that ends so; whether
+    // one did within most steps.
+    bool stepsUntil(StepEnd end, int most = 200) {
         for (int i = 1; i <= most; ++i)
-            if (playStep(game) == end) return i;
-        ADD_FAILURE() << "no such step in " << most;
-        return most;
+            if (playStep(game) == end) return true;
+        return false;
     }
     // The player types keys between two steps: the loop's key poll reads them.
     bool press(const std::string& keys) {

@@ -187,7 +187,7 @@ TEST(Crash, AKeyStartsANewGameWithTrainAAloneOnAFreshScreen) {
     ASSERT_EQ(t.row(24, 1, 6), " A  L ");
     t.display.type("k");
     const std::size_t drops = t.speaker.stepDrops;
-    t.stepsUntil(StepEnd::crashed);
+    ASSERT_TRUE(t.stepsUntil(StepEnd::crashed));
     t.display.pollBudget = 0;
     EXPECT_THROW(playLoop(t.game), ScriptEnded);  // a fresh screen and the first step
     EXPECT_EQ(t.speaker.stepDrops, drops + 1) << "the old game's step tones go at the reset";
@@ -240,7 +240,7 @@ TEST(KnockOff, StruckTrainIsRelaunchedAtTheNextPollAndThatKeyIsLost) {
     t.press("2");
     t.steps(1);
     t.press("B ");
-    t.stepsUntil(StepEnd::knockedOff);
+    ASSERT_TRUE(t.stepsUntil(StepEnd::knockedOff));
     for (int r = 1; r <= 23; ++r) EXPECT_EQ(t.columnOf(r, "►", trainA), 0) << "A is gone";
     int knockOffTones = 0;
     for (const auto& tone : t.speaker.tones) knockOffTones += tone.kind == ToneKind::knockOff;

@@ -2,6 +2,7 @@
 #include "roster/car_editor.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,46 +48,39 @@ const std::string nameField = std::string(8, fieldChar) + "     ";
 const std::string carsField = std::string(maxCars, fieldChar) + "     ";
 const std::string blanks50(50, ' ');
 
-void showCurrentTrain(RosterContext& game, std::string_view label) {
-    game.console.printAt(16, 5, blanks50);
-    game.console.printAt(16, 5, std::string(label) + game.carEditor.editedConsist);
+void showCurrentTrain(Console& console, std::string_view label, const std::string& cars) {
+    console.printAt(16, 5, blanks50);
+    console.printAt(16, 5, std::string(label) + cars);
 }
 
-// Asks for the cars until an acceptable entry (at most seven) is made. Returns false when
-// the entry is empty and there is nothing to fall back on.
-bool askCars(RosterContext& game, std::string_view label, const std::string* fallback) {
-    auto& ed = game.carEditor;
+// Asks for the cars until an acceptable entry (at most seven) is made; nothing when the
+// entry is empty and there is nothing to fall back on.
+std::optional<std::string> askCars(RosterContext& game, std::string_view label,
+                                   const std::string* fallback) {
     for (;;) {
-        ed.editedConsist = readField(game.console, 17, 5, carsField);
+        std::string cars = readField(game.console, 17, 5, carsField);
         game.console.printAt(16, 5, blanks50);
-        if (ed.editedConsist.empty()) {
-            if (fallback == nullptr) return false;
-            ed.editedConsist = *fallback;
+        if (cars.empty()) {
+            if (fallback == nullptr) return std::nullopt;
+            cars = *fallback;
         }
-        if (ed.editedConsist.size() <= static_cast<std::size_t>(maxCars)) return true;
-        showCurrentTrain(game, label);
+        if (cars.size() <= static_cast<std::size_t>(maxCars)) return cars;
+        showCurrentTrain(game.console, label, cars);
         warn(game, 16, 35, " TOO LONG ");
     }
 }
 
-void editExistingTrain(RosterContext& game) {
-    auto& ed = game.carEditor;
-    const std::string stored = ed.carFileLine;
-    ed.editedConsist = stored;
+void editExistingTrain(RosterContext& game, const std::string& name, const std::string& stored) {
     game.console.printAt(15, 5, "You May Edit This Train - Press ENTER When Done      ");
     constexpr std::string_view label = "Current Train: ";
-    showCurrentTrain(game, label);
-    if (askCars(game, label, &stored))
-        writeTrainFile(game.files, ed.enteredTrainName, ed.editedConsist);
+    showCurrentTrain(game.console, label, stored);
+    if (const auto cars = askCars(game, label, &stored)) writeTrainFile(game.files, name, *cars);
 }
 
-void createNewTrain(RosterContext& game) {
-    auto& ed = game.carEditor;
-    ed.editedConsist.clear();
-    game.console.printAt(
-        15, 5, "You May Create A New Train Called " + ed.enteredTrainName + std::string(14, ' '));
-    if (askCars(game, "Current Train:  ", nullptr))
-        writeTrainFile(game.files, ed.enteredTrainName, ed.editedConsist);
+void createNewTrain(RosterContext& game, const std::string& name) {
+    game.console.printAt(15, 5, "You May Create A New Train Called " + name + std::string(14, ' '));
+    if (const auto cars = askCars(game, "Current Train:  ", nullptr))
+        writeTrainFile(game.files, name, *cars);
 }
 
 void showTrainList(RosterContext& game) {
@@ -125,17 +119,17 @@ FileStatus askSlots(RosterContext& game) {
         game.console.printAt(15, 15, "Type The Name (Without '.CAR') Of Train No. ");
         game.console.printNumber(static_cast<float>(slot));
         drawSlotLabel(game, slot, true);
-        ed.enteredTrainName = readField(game.console, 17, 15, std::string(8, fieldChar));
+        std::string entered = readField(game.console, 17, 15, std::string(8, fieldChar));
         game.console.printAt(16, 15, std::string(40, ' '));
-        const bool emptyEntry = ed.enteredTrainName.empty();
-        FileStatus status = readTrainFile(game.files, game.roster, ed, ed.enteredTrainName, slot);
+        const bool emptyEntry = entered.empty();
+        FileStatus status = readTrainFile(game.files, game.roster, entered, slot);
         auto& name = game.roster.trainName[slot];
         if (name.empty() && emptyEntry) status = FileStatus::nameLeftEmpty;
         if (status != FileStatus::found) {
             ed.selectResumeSlot = slot - 1;
             return status;
         }
-        if (!emptyEntry) name = ed.enteredTrainName;
+        if (!emptyEntry) name = entered;
         drawSlot(game, slot, false);
     }
     return FileStatus::found;
@@ -176,25 +170,26 @@ void carEditorMenu(RosterContext& game) {
 
 void trainEditScreen(RosterContext& game) {
     auto& console = game.console;
-    auto& ed = game.carEditor;
     for (;;) {
         console.clearScreen();
         showTrainList(game);
         console.printAt(14, 5, "Press  Q  To Quit When Done");
         console.printAt(15, 5, "Type The Name (Without '.CAR') Of An Old OR New Train  ");
+        std::string name;
         for (;;) {
-            ed.enteredTrainName = readField(console, 17, 5, nameField);
-            if (ed.enteredTrainName.empty()) return;
-            if (!unacceptableName(ed.enteredTrainName)) break;
+            name = readField(console, 17, 5, nameField);
+            if (name.empty()) return;
+            if (!unacceptableName(name)) break;
             warn(game, 16, 35, " NOT ACCEPTABLE ");
         }
-        const FileStatus status = readTrainFile(game.files, game.roster, ed, ed.enteredTrainName);
+        std::string stored;
+        const FileStatus status = readTrainFile(game.files, game.roster, name, 0, &stored);
         if (status == FileStatus::quit) return;
         console.printAt(16, 34, std::string(20, ' '));
         if (status == FileStatus::found)
-            editExistingTrain(game);
+            editExistingTrain(game, name, stored);
         else
-            createNewTrain(game);
+            createNewTrain(game, name);
     }
 }
 

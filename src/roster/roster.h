@@ -25,10 +25,8 @@ struct Roster {
     int carCount(int mover) const { return trainCarCount[mover]; }
 };
 
+// What the car editor keeps between visits: the selection goes on where a failed name left it.
 struct CarEditorState {
-    std::string enteredTrainName;
-    std::string editedConsist;
-    std::string carFileLine;
     int selectResumeSlot = 0;
 };
 

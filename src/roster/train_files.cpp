@@ -49,8 +49,8 @@ void loadDefaultTrains(Files& files, Roster& roster) {
     }
 }
 
-FileStatus readTrainFile(Files& files, Roster& roster, CarEditorState& editor, std::string& name,
-                         int slot) {
+FileStatus readTrainFile(Files& files, Roster& roster, std::string& name, int slot,
+                         std::string* line) {
     name = upperAscii(name);
     if (name == "Q") return FileStatus::quit;
     if (name.empty()) return FileStatus::found;
@@ -59,16 +59,18 @@ FileStatus readTrainFile(Files& files, Roster& roster, CarEditorState& editor, s
     // A name the file services would refuse (a path, a drive, a wildcard) is simply not a
     // train on the disk; nothing outside the play directory is ever opened.
     if (!isPlainDosName(fileName)) return FileStatus::notFound;
+    std::string cars;
     try {
         files.closeFile(lookupFile);
         const ScopedFile file(files, fileName, FileMode::input, lookupFile);
-        editor.carFileLine = files.readFileLine(lookupFile);
+        cars = files.readFileLine(lookupFile);
     } catch (const GameError&) {
         return FileStatus::notFound;
     }
+    if (line != nullptr) *line = cars;
     if (slot == 0) return FileStatus::found;
 
-    storeCars(roster, slot, editor.carFileLine);
+    storeCars(roster, slot, cars);
     rebuildConsists(roster);
     return FileStatus::found;
 }

@@ -124,7 +124,7 @@ TEST(ReadTrainFile, LookupOutcomesIntoSlotTwo) {
         if (c.fileBytes) t.dir.write("TESTCAR.CAR", *c.fileBytes);
         fillSlot(t.game.roster, 2, "ABCDEF");
         std::string name = c.typed;
-        EXPECT_EQ(readTrainFile(t.files, t.game.roster, t.game.carEditor, name, 2), c.status);
+        EXPECT_EQ(readTrainFile(t.files, t.game.roster, name, 2), c.status);
         const Roster& r = t.game.roster;
         EXPECT_EQ(r.trainConsist[2], c.slotAfter);
         EXPECT_EQ(r.trainCarCount[2], static_cast<int>(c.slotAfter.size()));
@@ -142,7 +142,7 @@ TEST(ReadTrainFile, EmptyNameLooksNothingUpAndKeepsTheSlot) {
     TestGame t;
     fillSlot(t.game.roster, 1, "AB");
     std::string name;
-    EXPECT_EQ(readTrainFile(t.files, t.game.roster, t.game.carEditor, name, 1), FileStatus::found);
+    EXPECT_EQ(readTrainFile(t.files, t.game.roster, name, 1), FileStatus::found);
     EXPECT_EQ(t.game.roster.trainConsist[1], "AB");
 }
 
@@ -152,8 +152,7 @@ TEST(ReadTrainFile, NameOutsideThePlayDirectoryIsNeverOpened) {
     t.dir.write("SUB/X.CAR", "AB\r\n");
     t.dir.write("X.CAR", "CD\r\n");
     std::string name = "SUB/X";
-    EXPECT_EQ(readTrainFile(t.files, t.game.roster, t.game.carEditor, name, 1),
-              FileStatus::notFound);
+    EXPECT_EQ(readTrainFile(t.files, t.game.roster, name, 1), FileStatus::notFound);
     EXPECT_EQ(t.game.roster.trainConsist[1], "");
 }
 
@@ -161,8 +160,7 @@ TEST(ReadTrainFile, DirectoryNamedLikeATrainIsNotFound) {
     TestGame t;
     std::filesystem::create_directory(t.dir.path() / "DEPOT.CAR");
     std::string name = "depot";
-    EXPECT_EQ(readTrainFile(t.files, t.game.roster, t.game.carEditor, name, 3),
-              FileStatus::notFound);
+    EXPECT_EQ(readTrainFile(t.files, t.game.roster, name, 3), FileStatus::notFound);
     EXPECT_FALSE(t.files.isOpen(4));
 }
 
@@ -171,7 +169,7 @@ TEST(ReadTrainFile, OverLongLineIntoASlotRaisesNineAndKeepsTheSlot) {
     t.dir.write("LONG.CAR", "12345678\r\n");
     fillSlot(t.game.roster, 2, "ABCDEF");
     std::string name = "long";
-    EXPECT_EQ(errorOf([&] { readTrainFile(t.files, t.game.roster, t.game.carEditor, name, 2); }),
+    EXPECT_EQ(errorOf([&] { readTrainFile(t.files, t.game.roster, name, 2); }),
               err::subscriptOutOfRange);
     EXPECT_EQ(t.game.roster.trainConsist[2], "ABCDEF");
     EXPECT_EQ(t.game.roster.trainCars[2][1], "A");
@@ -179,15 +177,16 @@ TEST(ReadTrainFile, OverLongLineIntoASlotRaisesNineAndKeepsTheSlot) {
     EXPECT_FALSE(t.files.isOpen(4));
 
     // Without a slot the line is only looked at, so it is no error.
-    EXPECT_EQ(readTrainFile(t.files, t.game.roster, t.game.carEditor, name), FileStatus::found);
-    EXPECT_EQ(t.game.carEditor.carFileLine, "12345678");
+    std::string line;
+    EXPECT_EQ(readTrainFile(t.files, t.game.roster, name, 0, &line), FileStatus::found);
+    EXPECT_EQ(line, "12345678");
 }
 
 TEST(ReadTrainFile, BinaryFirstLineIsKeptByteForByte) {
     TestGame t;
     t.dir.write("BIN.CAR", std::string("\xDB\x01\xFF\x80", 4) + "\r\n" + std::string(100000, '\0'));
     std::string name = "BIN";
-    EXPECT_EQ(readTrainFile(t.files, t.game.roster, t.game.carEditor, name, 1), FileStatus::found);
+    EXPECT_EQ(readTrainFile(t.files, t.game.roster, name, 1), FileStatus::found);
     EXPECT_EQ(t.game.roster.trainConsist[1], std::string("\xDB\x01\xFF\x80", 4));
 }
 

@@ -197,7 +197,8 @@ TEST(PaceKeys, FasterAndSlowerSetTheSelectedTrainsStepsATurnWithinOneToTen) {
         const char* keys;
         int cellsPerTurn;  // of A, while B makes one
     };
-    const Case cases[] = {{"F", 2}, {"FFFFFFFFFFFFFFF", 10}, {"FFFFS", 4}, {"FFSSSSSSS", 1}};
+    const Case cases[] = {
+        {"F", 2}, {"FFFFFFFFFFFFFFF", 10}, {"FFFFS", 4}, {"FFSSSSSSS", 1}, {"SSF", 2}};
     for (const Case& c : cases) {
         PlayGame t({}, "abc", "de");
         t.steps(20);
@@ -265,6 +266,27 @@ TEST(ModeKeys, RandomSteeringNeedsAnotherTrainRunningAndShowsInTheIndicator) {
     EXPECT_EQ(t.row(24, 1, 6), " A    ") << "L again switches it off";
 }
 
+// A parked train does not count: with two trains in play, parking one leaves too few.
+TEST(ModeKeys, RandomSteeringDoesNotCountAParkedTrain) {
+    struct Case {
+        int trains, parked;
+        const char* indicator;
+    };
+    const Case cases[] = {
+        {2, 0, " A  L "}, {2, 1, " A    "}, {2, 2, " A    "}, {3, 0, " A  L "}, {3, 2, " A  L "}};
+    for (const Case& c : cases) {
+        PlayGame t({}, "abc", "de", "fgh");
+        for (int launch = 2; launch <= c.trains; ++launch) {
+            t.steps(10);
+            t.press(std::to_string(launch));
+        }
+        t.play().parkedTrain = c.parked;  // as a parking cell leaves it
+        t.press("L");
+        t.steps(3);
+        EXPECT_EQ(t.row(24, 1, 6), c.indicator) << c.trains << " trains, parked " << c.parked;
+    }
+}
+
 TEST(ModeKeys, DHidesTheIndicatorAndBlanksItInTheNormalColours) {
     PlayGame t;
     t.steps(1);
@@ -318,6 +340,11 @@ TEST(ModeKeys, RTurnsATrainAboutOnlyAlongARowOrAColumn) {
     diagonal.press("R");
     diagonal.steps(2);
     EXPECT_EQ(rowOfLocomotive(diagonal, SE), 4) << "no turn about on a diagonal: on it goes";
+    // Nor is the press kept for an arrow typed after it: back on a row, the train runs on.
+    diagonal.press("R" + key(scan::up));
+    diagonal.steps(3);
+    EXPECT_EQ(rowOfLocomotive(diagonal, E), 4);
+    EXPECT_EQ(rowOfLocomotive(diagonal, W), 0);
 }
 
 TEST(OtherKeys, EveryUnlistedKeyIsIgnored) {

@@ -48,15 +48,15 @@ bool canLaunch(const PlayState& play, const Movers& movers, const Roster& roster
     return true;
 }
 
-KeyOutcome launchTrain(EngineContext& game, int t) {
-    if (!canLaunch(game.play, game.movers, game.roster, t)) return KeyOutcome::continuePolling;
-    PlayState& play = game.play;
+KeyOutcome launchTrain(ScreenContext& screen, PlayState& play, Movers& movers, const Roster& roster,
+                       int t) {
+    if (!canLaunch(play, movers, roster, t)) return KeyOutcome::continuePolling;
     play.currentMover = t;
-    lineUpCars(game.movers, game.roster, t);
+    lineUpCars(movers, roster, t);
     if (t == 2 && play.trainsInPlay == 1) play.trainsInPlay = 2;
     if (t == 3) play.trainsInPlay = 3;
-    game.movers[t].knockedOff = false;
-    placeTrain(game, game.movers, game.roster, t);
+    movers[t].knockedOff = false;
+    placeTrain(screen, movers, roster, t);
     return KeyOutcome::nextStep;
 }
 
@@ -96,16 +96,16 @@ KeyOutcome abandon(Game& game) {
     return KeyOutcome::nextStep;
 }
 
-void toggleIndicator(LayoutContext& screen, PlayState& play) {
+void toggleIndicator(Console& console, const Settings& settings, PlayState& play) {
     if (play.indicatorHidden) {
         play.indicatorHidden = false;
-        showKeyLine(screen.console, screen.settings, KeyLine::play);
+        showKeyLine(console, settings, KeyLine::play);
         return;
     }
     play.indicatorHidden = true;
-    screen.normalColours();
-    screen.console.printAt(24, 1, std::string(8, ' '));
-    hideKeyLine(screen.console, screen.settings);
+    normalColours(console, settings);
+    console.printAt(24, 1, std::string(8, ' '));
+    hideKeyLine(console, settings);
 }
 
 void toggleRandomSteering(PlayState& play) {
@@ -135,14 +135,14 @@ KeyOutcome applyCharacter(Game& game, unsigned char code) {
         case '1':
         case '2':
         case '3':
-            return launchTrain(game, code - '0');
+            return launchTrain(game, play, game.movers, game.roster, code - '0');
         case 'A':
         case 'B':
         case 'C':
             selectTrain(play, code - 'A' + 1);
             break;
         case 'D':
-            toggleIndicator(game, play);
+            toggleIndicator(game.console, game.settings, play);
             break;
         case 'F':
             if (selected.stepsPerCycle < 10) ++selected.stepsPerCycle;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "colours/screen_colours.h"
 #include "engine/motion_step.h"
 #include "engine/train_body.h"
 #include "game.h"
@@ -25,10 +26,11 @@ bool isOffTheLayout(const Movers& movers, int mover) {
 
 }  // namespace
 
-void drawPlayScreen(LayoutContext& screen, const PlayState& play) {
-    screen.normalColours();
-    drawLayout(screen.console, screen.layout);
-    if (!play.indicatorHidden) showKeyLine(screen.console, screen.settings, KeyLine::play);
+void drawPlayScreen(Console& console, const Settings& settings, const Layout& layout,
+                    const PlayState& play) {
+    normalColours(console, settings);
+    drawLayout(console, layout);
+    if (!play.indicatorHidden) showKeyLine(console, settings, KeyLine::play);
 }
 
 void startPlay(Game& game) {
@@ -77,7 +79,7 @@ StepEnd playStep(Game& game) {
 
 void playLoop(Game& game) {
     for (;;) {
-        drawPlayScreen(game, game.play);
+        drawPlayScreen(game.console, game.settings, game.layout, game.play);
         for (;;) {
             const StepEnd end = playStep(game);
             if (end == StepEnd::crashed) break;  // the game was reset: a fresh play screen

@@ -2,10 +2,12 @@
 #pragma once
 
 namespace zimbrook {
+class Console;
 struct Game;
-struct LayoutContext;
+struct Layout;
 struct Movers;
 struct PlayState;
+struct Settings;
 
 // Menu choice P: chooser, existence check, route factor, layout and switch files, reset,
 // then playLoop.
@@ -21,7 +23,8 @@ StepEnd playStep(Game& game);
 // Picks play.currentMover for the next step.
 void chooseNextMover(PlayState& play, Movers& movers);
 // The layout in the normal colours and, unless D hid it, the key line.
-void drawPlayScreen(LayoutContext& screen, const PlayState& play);
+void drawPlayScreen(Console& console, const Settings& settings, const Layout& layout,
+                    const PlayState& play);
 // Reads and applies the waiting keys; false when the play run is to end.
 bool pollPlayKeys(Game& game);
 

@@ -59,7 +59,7 @@ struct PlayGame : TestGame {
         resetGame(game.console, game.play, game.movers, game.roster);
         setPlayStartValues(game.console, game.play, game.movers);
         lineUpCars(game.movers, game.roster, 1);
-        drawPlayScreen(game, game.play);
+        drawPlayScreen(game.console, game.settings, game.layout, game.play);
     }
     TrainState& mover(int i) { return game.movers[i]; }
     PlayState& play() { return game.play; }

@@ -209,7 +209,7 @@ TEST(Crash, TheScoreCountCarriesIntoTheNewGame) {
     PlayGame t(crashFurther);
     t.display.type("k");
     t.steps(16);  // the sixteenth is the crash
-    drawPlayScreen(t.game, t.game.play);
+    drawPlayScreen(t.game.console, t.game.settings, t.game.layout, t.game.play);
     t.steps(4);
     EXPECT_EQ(t.row(24, 40, 53), std::string(14, ' '));
     t.steps(1);

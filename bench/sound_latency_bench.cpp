@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/train_body.h"
 #include "game.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -35,8 +36,8 @@
 #include "platform/terminal/sdl_speaker.h"
 #include "platform/terminal/synth.h"
 #include "play/game_reset.h"
-#include "play/play_fixture.h"
 #include "play/play_loop.h"
+#include "support/play_setup.h"
 #include "support/test_game.h"
 
 namespace {

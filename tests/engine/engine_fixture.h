@@ -10,6 +10,7 @@
 #include "play/collision.h"
 #include "play/game_reset.h"
 #include "support/compass.h"
+#include "support/play_setup.h"
 #include "support/test_game.h"
 
 namespace zimbrook::testing {
@@ -33,14 +34,8 @@ struct EngineGame : TestGame {
         resetGame(game.console, game.play, game.movers, game.roster);
     }
 
-    // Train t's consist, one glyph per car (0 to 7 cars), and its cars.
-    void setCars(int t, const std::string& glyphs) {
-        Roster& roster = game.roster;
-        roster.trainConsist[t] = glyphs;
-        roster.trainCarCount[t] = static_cast<int>(glyphs.size());
-        for (int k = 1; k <= maxCars; ++k)
-            roster.trainCars[t][k] = k <= roster.trainCarCount[t] ? glyphs.substr(k - 1, 1) : "";
-    }
+    // Train t's consist, one glyph per car (0 to 7 cars), as play's tests give it.
+    void setCars(int t, const std::string& glyphs) { setConsist(game, t, glyphs); }
 
     void picture(const std::vector<std::string>& rows, int firstRow = 1, int firstCol = 1) {
         setLayoutPicture(game.layout, rows, firstRow, firstCol);

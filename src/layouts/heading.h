@@ -17,12 +17,6 @@ class Heading {
     constexpr int number() const { return value_; }
     constexpr bool operator==(const Heading&) const = default;
 
-    // Transitional: the plain-number conversions, and the comparison with a number that keeps
-    // them unambiguous, go once every use names its heading.
-    constexpr Heading(int value) : value_(value) {}
-    constexpr operator int() const { return value_; }
-    constexpr bool operator==(int value) const { return value_ == value; }
-
     // Moving: one of the eight compass points.
     constexpr bool isCompass() const { return value_ >= 1 && value_ <= 8; }
     // Along a row or a column (E, S, W, N): the headings a train can turn about on.
@@ -39,6 +33,7 @@ class Heading {
     constexpr int compassIndex() const { return value_ - 1; }
 
   private:
+    explicit constexpr Heading(int value) : value_(value) {}
     int value_ = 0;
 };
 

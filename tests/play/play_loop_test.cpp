@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_fixture.h"
+#include "layouts/cells.h"
 #include "layouts/key_line.h"
 #include "layouts/key_line_fixture.h"
 #include "play/controls.h"
@@ -73,21 +75,34 @@ TEST(Rotation, OrdersOfPlay) {
     }
 }
 
+// Where train A's locomotive stands on rows 1-23, or (0, 0).
+std::pair<int, int> whereIsA(const PlayGame& t) {
+    for (int r = 1; r <= 23; ++r)
+        for (int c = 1; c <= 80; ++c) {
+            const Cell& cell = t.console.cellAt(r, c);
+            const bool car = cell.code >= 'a' && cell.code <= 'c';  // A's consist
+            if (cell.fg == trainA && !car) return {r, c};
+        }
+    return {0, 0};
+}
+
 TEST(KeyPoll, AppliesEveryWaitingKeyInOrderUntilOneStartsTheStep) {
     PlayGame t;
-    t.display.type("ff");
-    t.display.type(key(scan::up));
-    t.display.type(key(scan::up));
-    t.display.type(key(scan::right));
-    t.display.type("2F");
-    EXPECT_TRUE(pollPlayKeys(t.game));
-    EXPECT_EQ(t.mover(1).stepsPerCycle, 3) << "lower case works";
-    EXPECT_EQ(t.mover(1).heading, Heading::northEast) << "E, Up NE, Up N, Right NE: in order";
-    EXPECT_TRUE(t.mover(2).launched);
+    t.steps(10);
+    ASSERT_EQ(whereIsA(t), std::make_pair(1, 14));
+    EXPECT_TRUE(t.press("ff" + key(scan::up) + key(scan::up) + key(scan::right) + "2F"));
+    EXPECT_EQ(t.row(1, 1, 3), "ed►") << "B launched";
     EXPECT_EQ(t.display.pendingKeys(), 1u) << "the key after the launch waits for the next poll";
-    EXPECT_TRUE(pollPlayKeys(t.game));
-    EXPECT_EQ(t.mover(1).stepsPerCycle, 4);
-    EXPECT_TRUE(pollPlayKeys(t.game)) << "no key: the next step";
+    // E, Up NE, Up N, Right NE, in typing order; ff (lower case works) gives A three a turn.
+    t.steps(3);
+    EXPECT_EQ(whereIsA(t), std::make_pair(21, 17));
+    EXPECT_EQ(t.console.cellAt(21, 17).code, locoGlyphCode(Heading::northEast));
+    t.steps(1);
+    EXPECT_EQ(whereIsA(t), std::make_pair(21, 17)) << "then B's step";
+    EXPECT_TRUE(t.press("")) << "the F typed after the launch";
+    EXPECT_EQ(t.display.pendingKeys(), 0u);
+    t.steps(4);
+    EXPECT_EQ(whereIsA(t), std::make_pair(17, 21)) << "four a turn now";
 }
 
 TEST(KeyPoll, RelaunchReplacesTheKeyRead) {

@@ -79,6 +79,30 @@ constexpr FormulaCase formulaCases[] = {
     {"before any step", 2, 0, 0, 0, 0, 0},
 };
 
+// A long two-train run as the player makes it: every arrow press counts toward the steering
+// rate, even one that leaves the heading as it was (Right on a train heading east).
+TEST(Score, ALongRunScoresTheSteeringPressesAndThePace) {
+    struct Case {
+        int presses;
+        const char* shown;
+    };
+    // 1e6 x 1 (two trains) x presses / 1113 steps x 0.2 s a step x 0.5; below 11 presses the
+    // steering rate counts as 0.01.
+    const Case cases[] = {{0, " SCORE =  1000"}, {55, " SCORE =  4942"}, {111, " SCORE =  9973"}};
+    for (const Case& c : cases) {
+        PlayGame t({}, "abc", "de");
+        t.game.layout.routeFactor = 0.5f;  // as the layout's route file gives it
+        t.steps(10);
+        t.press("2");
+        std::string rights;
+        for (int i = 0; i < c.presses; ++i) rights += key(scan::right);
+        t.press(rights);
+        t.steps(1113 - 10);
+        EXPECT_EQ(t.row(24, 40, 53), c.shown) << c.presses;
+        EXPECT_EQ(t.columnOf(1, "►", 14) - t.columnOf(1, "►", 10), 12) << "both ran on row 1";
+    }
+}
+
 TEST(Score, FormulaCases) {
     for (const FormulaCase& c : formulaCases) {
         PlayGame t({}, "ab", "cd", "ef");

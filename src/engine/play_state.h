@@ -13,29 +13,27 @@ struct PlayState {
     int selectedTrain = 1;
     std::string selectedLetter = "A";
     bool ballInFlight = false;
-    bool relaunchPending = false;
-    int relaunchTrain = 0;  // the train last knocked off, which the relaunch brings back
-    int scoreTick = 0;
-    float moveDelay = 0.2f;
-    // Monotonic clock reading at play start and after each crash; 0 before the first play.
-    double playStartTime = 0;
-
-    bool randomSteering = false;
-    bool soundOff = false;
-    bool indicatorHidden = false;
-    int steerCount = 0;
-    int bonusPoints = 0;
     int ballAge = 0;
     int parkedTrain = 0;
     bool parkLatch = false;
+    bool relaunchPending = false;
+    int relaunchTrain = 0;  // the train last knocked off, which the relaunch brings back
+    float moveDelay = 0.2f;
 
+    // The player's modes: L, N and D.
+    bool randomSteering = false;
+    bool soundOff = false;
+    bool indicatorHidden = false;
+
+    // The running totals the score is made from, and the score as last shown.
+    // Monotonic clock reading at play start and after each crash; 0 before the first play.
+    double playStartTime = 0;
     float moveCount = 0;
+    int steerCount = 0;
+    int bonusPoints = 0;
+    float trainFactor = 0;  // kept while a train is parked with three in play
     float score = 0;
-    float trainFactor = 0;
-    int lengthFactor = 1;
-    float elapsedSeconds = 0;
-    float secondsPerMove = 0;
-    float steerRate = 0;
+    int scoreTick = 0;  // steps since the score line was last refreshed
 };
 
 }  // namespace zimbrook

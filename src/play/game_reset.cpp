@@ -55,9 +55,7 @@ void setPlayStartValues(Console& console, PlayState& play, Movers& movers) {
     play.playStartTime = console.monotonicSeconds();
     play.trainFactor = 0;
     play.moveDelay = 0.2f;
-    play.elapsedSeconds = 0;
     play.steerCount = 0;
-    play.steerRate = 0;
     play.moveCount = 0;
     play.trainsInPlay = 1;
     movers[1].launched = true;

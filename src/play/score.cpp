@@ -11,16 +11,16 @@
 
 namespace zimbrook {
 
-void computeLengthFactor(PlayState& play, const Roster& roster) {
+int computeLengthFactor(const PlayState& play, const Roster& roster) {
     int total = 0;
     for (int t = 1; t <= play.trainsInPlay && t <= 3; ++t) total += roster.carCount(t);
     if (play.parkedTrain > 0 && play.parkedTrain <= ballMover)
         total -= roster.carCount(play.parkedTrain);
     const long long factor = roundHalfEven(total / 8.0);
-    play.lengthFactor = factor < 1 ? 1 : factor > 2 ? 2 : static_cast<int>(factor);
+    return factor < 1 ? 1 : factor > 2 ? 2 : static_cast<int>(factor);
 }
 
-void computeScore(PlayState& play, float routeFactor, double now) {
+void computeScore(PlayState& play, int lengthFactor, float routeFactor, double now) {
     // Elapsed play time comes from the monotonic clock: a game running past midnight keeps
     // its time term instead of turning it negative.
     const double elapsed = now - play.playStartTime;
@@ -28,9 +28,6 @@ void computeScore(PlayState& play, float routeFactor, double now) {
     const double secondsPerMove = moves > 1000 ? elapsed / moves : 0.0;
     double steerRate = 0.01;
     if (moves > 0 && play.steerCount / moves > 0.01) steerRate = play.steerCount / moves;
-    play.elapsedSeconds = static_cast<float>(elapsed);
-    play.secondsPerMove = static_cast<float>(secondsPerMove);
-    play.steerRate = static_cast<float>(steerRate);
 
     double trainFactor = play.trainFactor;
     if (play.parkedTrain > 0) {
@@ -42,13 +39,12 @@ void computeScore(PlayState& play, float routeFactor, double now) {
     const double raw = 1000000.0 * trainFactor * steerRate * secondsPerMove * routeFactor +
                        double(play.score) * 0.1 * (play.randomSteering ? 1 : 0) + play.bonusPoints;
     play.score = static_cast<float>(raw);
-    play.score = static_cast<float>(play.lengthFactor * double(play.score));
+    play.score = static_cast<float>(lengthFactor * double(play.score));
 }
 
 void refreshScore(Console& console, const Settings& settings, PlayState& play, const Roster& roster,
                   float routeFactor) {
-    computeLengthFactor(play, roster);
-    computeScore(play, routeFactor, console.monotonicSeconds());
+    computeScore(play, computeLengthFactor(play, roster), routeFactor, console.monotonicSeconds());
     if (play.playStartTime <= 0) return;
     console.locate(24, 40);
     highlightColours(console, settings);

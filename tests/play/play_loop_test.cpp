@@ -358,9 +358,9 @@ TEST(Pace, EveryStepTakesAtLeastAFrameAndIsShown) {
         const long presents = t.display.presents - presentsBefore;
         EXPECT_GE(presents, static_cast<long>(steps)) << c.moveDelay;
         EXPECT_LE(presents, (t.clock.monotonic - start) / frameSeconds + 1.001) << c.moveDelay;
-        refreshScore(t.game.console, t.game.settings, t.game.play, t.game.roster,
-                     t.game.layout.routeFactor);
-        EXPECT_NEAR(t.play().secondsPerMove, c.secondsPerStep, 1e-4) << c.moveDelay;
+        // The score's time term counts from the play start on the same clock.
+        EXPECT_NEAR((t.clock.monotonic - t.play().playStartTime) / steps, c.secondsPerStep, 1e-4)
+            << c.moveDelay;
     }
 }
 

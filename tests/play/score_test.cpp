@@ -37,8 +37,7 @@ TEST(LengthFactor, CountsCarsOfTrainsInPlayLessTheParkedOne) {
         PlayGame t({}, c.a, c.b, c.c);
         t.play().trainsInPlay = c.trainsInPlay;
         t.play().parkedTrain = c.parkedTrain;
-        computeLengthFactor(t.game.play, t.game.roster);
-        EXPECT_EQ(t.play().lengthFactor, c.expected)
+        EXPECT_EQ(computeLengthFactor(t.game.play, t.game.roster), c.expected)
             << c.a << "/" << c.b << "/" << c.c << " in play " << c.trainsInPlay << " parked "
             << c.parkedTrain;
     }

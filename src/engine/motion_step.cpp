@@ -185,8 +185,7 @@ void setSelectedLetter(PlayState& play) {
 }
 
 // Control passes on from a parked selected train; a lone parked train A brings in train B.
-void parkedHandOver(EngineContext& game) {
-    PlayState& play = game.play;
+void parkedHandOver(ScreenContext& screen, PlayState& play, Movers& movers, const Roster& roster) {
     if (!play.parkLatch || play.selectedTrain != play.parkedTrain) return;
     ++play.selectedTrain;
     if (play.selectedTrain > play.trainsInPlay) {
@@ -194,11 +193,11 @@ void parkedHandOver(EngineContext& game) {
         if (play.parkedTrain == 1) {
             play.currentMover = 2;
             play.selectedTrain = 2;
-            lineUpCars(game.movers, game.roster, 2);
+            lineUpCars(movers, roster, 2);
             if (play.trainsInPlay == 1) play.trainsInPlay = 2;
-            game.movers[2].launched = true;
-            game.movers[2].knockedOff = false;
-            placeTrain(game, game.movers, game.roster, 2);
+            movers[2].launched = true;
+            movers[2].knockedOff = false;
+            placeTrain(screen, movers, roster, 2);
         }
     }
     setSelectedLetter(play);
@@ -286,7 +285,7 @@ Collision stepTrain(EngineContext& game, Verdict ahead) {
         flightEnded = true;
     }
 
-    parkedHandOver(game);
+    parkedHandOver(game, play, movers, game.roster);
 
     if (movers.markCell) {
         movers.markCell = false;

@@ -173,7 +173,7 @@ void BM_EngineStepsLoop(benchmark::State& state) {
     layout.setCode(22, 2, 200);
     const auto start = [&g] {
         g.show();
-        g.game.play.indicatorHidden = false;
+        g.game.play.moveDelay = 0;  // the fixture keeps play's pace; this figure has none
         g.placeAt(1, 2, 12, zimbrook::Heading::east);
         g.placeAt(2, 2, 74, zimbrook::Heading::east);
         g.placeAt(3, 22, 40, zimbrook::Heading::west);

@@ -2,6 +2,7 @@
 // escape delay and UTF-8. Time comes in from outside, so any back end (and a test) can drive it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -52,6 +53,8 @@ class KeyDecoder {
     // The next key byte, if one is decoded.
     std::optional<std::uint8_t> next();
     bool hasKey() const { return !out_.empty(); }
+    // Key bytes decoded and not yet taken.
+    std::size_t queued() const { return out_.size(); }
     double escapeDelay() const { return delay_; }
 
   private:

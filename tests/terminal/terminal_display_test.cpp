@@ -357,6 +357,61 @@ TEST(TerminalWaits, SigpipeIsIgnoredWhileTheWatchIsOn) {
     EXPECT_FALSE(t.display.pollByte());
 }
 
+// A step's pause reads the keys as they come, so Esc and a letter typed a moment apart stay
+// two keys even when the game polls only after the pause, while Esc and a letter sent together
+// are still one Alt chord.
+TEST(TerminalWaits, KeysTypedDuringAPauseKeepTheirOwnTimes) {
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds apart;
+        std::vector<int> want;
+    };
+    const Case cases[] = {
+        {"typed apart", std::chrono::milliseconds(100), {27, 'Y'}},
+        {"sent together", std::chrono::milliseconds(0), {0, 0xF0}},
+    };
+    for (const Case& c : cases) {
+        PtyDisplay t("xterm-256color");
+        std::thread typist([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (c.apart.count() == 0) {
+                t.pty.type("\x1bY");
+            } else {
+                t.pty.type("\x1b");
+                std::this_thread::sleep_for(c.apart);
+                t.pty.type("Y");
+            }
+        });
+        t.display.sleep(0.3);
+        typist.join();
+        std::vector<int> got;
+        while (const auto b = t.display.pollByte()) got.push_back(*b);
+        EXPECT_EQ(got, c.want) << c.what;
+    }
+}
+
+// More keys than a pause holds wait in the terminal and still all arrive, in order.
+TEST(TerminalWaits, AFloodTypedDuringAPauseArrivesWhole) {
+    PtyDisplay t("xterm-256color");
+    std::string flood;
+    for (int i = 0; i < 6000; ++i) flood += static_cast<char>('a' + i % 26);
+    std::thread typist([&] {
+        for (std::size_t at = 0; at < flood.size(); at += 500) t.pty.type(flood.substr(at, 500));
+    });
+    t.display.sleep(0.2);
+    std::string got;
+    for (int idle = 0; got.size() < flood.size() && idle < 2000;) {
+        if (const auto b = t.display.pollByte()) {
+            got += static_cast<char>(*b);
+        } else {
+            ++idle;
+            usleep(1000);
+        }
+    }
+    typist.join();
+    EXPECT_EQ(got, flood);
+}
+
 // Below 80 x 25 the size message stands and the game is held in whatever it called: keys
 // typed meanwhile are dropped, the time does not count, and the full screen comes back.
 TEST(TerminalWaits, ASmallTerminalHoldsTheGameUntilItIsBigEnough) {

@@ -23,6 +23,10 @@
 namespace zimbrook {
 namespace {
 
+// Decoded keys held for the game before a pause stops reading more: far more than a player
+// types in any pause, few enough that a pasted flood waits in the terminal instead.
+constexpr std::size_t maxQueuedKeyBytes = 4096;
+
 bool utf8Locale() {
     const char* codeset = nl_langinfo(CODESET);
     if (codeset == nullptr) return false;
@@ -357,7 +361,11 @@ void TerminalDisplay::sleep(double seconds) {
             until += Clock::now() - start;  // a held pause goes on where it stopped
         }
         if (Clock::now() >= until) return;
-        waitFor(false, until);
+        // Keys typed during a pause are read as they come, so the escape delay is measured
+        // on when each byte arrived: Esc and then Y a moment later stay two keys even when
+        // nobody polls between them. A backlog of unread keys stops the reading.
+        const bool read = keys_.queued() < maxQueuedKeyBytes;
+        if (waitFor(read, until) == Woken::input) readKeys();
     }
 }
 

@@ -1,6 +1,7 @@
 // One game: the platform services and every subsystem's state, as play and the shell see it.
-// Each lower layer works on its own context (ScreenContext, LayoutContext, RosterContext,
-// EngineContext), which this game is as well.
+// A lower layer's screens take their own context (ScreenContext, LayoutContext,
+// RosterContext, EngineContext), which this game is as well; other operations are handed only
+// the parts they touch.
 #pragma once
 
 #include "engine/engine_context.h"

@@ -77,6 +77,20 @@ EMSCRIPTEN_KEEPALIVE char* zimbrookPackLayout(const char* name, int* length) {
     }
 }
 
+// What loading a set would do, writing nothing: "NEW NAME", "REPLACES NAME" when a layout of
+// that name has any of its files here, or the reason the set cannot be loaded.
+EMSCRIPTEN_KEEPALIVE const char* zimbrookCheckLayout(const char* bytes, int length) {
+    try {
+        const zimbrook::Files files(playDir);
+        const zimbrook::LayoutSetCheck check = zimbrook::checkLayoutSet(
+            files, std::string_view(bytes, static_cast<std::size_t>(length)));
+        answer = (check.replaces ? "REPLACES " : "NEW ") + check.layoutName;
+    } catch (const std::exception& e) {
+        answer = failureText(e);
+    }
+    return answer.c_str();
+}
+
 // Writes the layout of a set; answers "OK NAME" or the reason it could not.
 EMSCRIPTEN_KEEPALIVE const char* zimbrookUnpackLayout(const char* bytes, int length) {
     try {

@@ -100,7 +100,15 @@
     const bytes = new Uint8Array(await file.arrayBuffer());
     const ptr = _malloc(bytes.length || 1);
     HEAPU8.set(bytes, ptr);
-    const answer = UTF8ToString(Module._zimbrookUnpackLayout(ptr, bytes.length));
+    const check = UTF8ToString(Module._zimbrookCheckLayout(ptr, bytes.length));
+    const replaces = check.match(/^REPLACES (.*)$/);
+    let answer = check;
+    // A layout the player already has is replaced only when they say so.
+    if (replaces && !window.confirm(`Replace your layout ${replaces[1]} with the one in ${file.name}?`)) {
+      answer = `${replaces[1]} kept: nothing was loaded.`;
+    } else if (replaces || check.startsWith('NEW ')) {
+      answer = UTF8ToString(Module._zimbrookUnpackLayout(ptr, bytes.length));
+    }
     _free(ptr);
     if (answer.startsWith('OK ')) {
       const name = answer.slice(3);

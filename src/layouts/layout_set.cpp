@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <utility>
 
 #include "layouts/layout.h"
 #include "platform/dos_names.h"
@@ -126,10 +127,18 @@ std::string packLayoutSet(Files& files, std::string_view layoutName) {
     return set;
 }
 
-std::string unpackLayoutSet(Files& files, std::string_view set) {
+namespace {
+
+// A well-formed set taken apart: its layout name and each part's bytes, views into the set.
+struct ParsedSet {
+    std::string name;
+    std::array<std::string_view, parts.size()> contents;
+};
+
+ParsedSet parseSet(std::string_view set) {
     if (!set.starts_with(header)) throw LayoutSetError("This is not a layout set.");
     std::size_t pos = header.size();
-    const std::string name(takeLine(set, pos));
+    std::string name(takeLine(set, pos));
     if (!nameFaults(name).none()) {
         throw LayoutSetError("The layout set has no usable layout name.");
     }
@@ -159,12 +168,27 @@ std::string unpackLayoutSet(Files& files, std::string_view set) {
         pos += length;
     }
     if (pos != set.size()) throw LayoutSetError("The layout set is damaged.");
+    return {std::move(name), contents};
+}
+
+}  // namespace
+
+LayoutSetCheck checkLayoutSet(const Files& files, std::string_view set) {
+    ParsedSet parsed = parseSet(set);
+    const bool replaces = std::any_of(parts.begin(), parts.end(), [&](const Part& part) {
+        return files.exists(fileName(parsed.name, part));
+    });
+    return {std::move(parsed.name), replaces};
+}
+
+std::string unpackLayoutSet(Files& files, std::string_view set) {
+    const ParsedSet parsed = parseSet(set);
     // All four replace the old ones together, or none does.
     SaveSet save(files);
     for (std::size_t i = 0; i < parts.size(); ++i)
-        writePart(files, fileName(name, parts[i]), parts[i], contents[i]);
+        writePart(files, fileName(parsed.name, parts[i]), parts[i], parsed.contents[i]);
     save.commit();
-    return name;
+    return parsed.name;
 }
 
 }  // namespace zimbrook

@@ -24,6 +24,17 @@ std::vector<std::string> completeLayouts(const Files& files);
 // file failures raise their GameError.
 std::string packLayoutSet(Files& files, std::string_view layoutName);
 
+// What loading a set would do, learnt without writing anything.
+struct LayoutSetCheck {
+    std::string layoutName;
+    // A layout of that name already has at least one of its four files: loading replaces it.
+    bool replaces = false;
+};
+
+// Checks the whole set and looks for the files it would write. LayoutSetError for anything
+// that is not a well-formed set, with the same reason unpackLayoutSet gives.
+LayoutSetCheck checkLayoutSet(const Files& files, std::string_view set);
+
 // Checks the whole set, then writes its four files, replacing a layout of the same name;
 // returns that name. LayoutSetError for anything that is not a well-formed set (nothing is
 // written then); file failures raise their GameError.

@@ -79,40 +79,87 @@ TEST(LayoutSet, PackingAnUnchartedLayoutSaysWhatIsMissing) {
     EXPECT_TRUE(completeLayouts(files).empty());
 }
 
+// The reason a set is refused, from the check or from the load.
+template <typename Take>
+std::string refusal(Take take) {
+    try {
+        take();
+    } catch (const LayoutSetError& e) {
+        return e.what();
+    }
+    return "taken";
+}
+
 TEST(LayoutSet, RefusesBadSetsAndWritesNothing) {
     const std::string track(23 * 79, char(205));
     const std::string grid(23 * 158, '\0');
     const std::string good = setOf("YARD", track, grid);
+    const std::string notASet = "This is not a layout set.";
+    const std::string noName = "The layout set has no usable layout name.";
+    const std::string damaged = "The layout set is damaged.";
     struct Case {
         const char* what;
         std::string set;
+        const std::string& reason;
     };
     const Case cases[] = {
-        {"empty", ""},
-        {"another file", "PNG\r\n"},
-        {"path in the name", setOf("../YARD", track, grid)},
-        {"name too long", setOf("LONGNAMES", track, grid)},
-        {"name with extension", setOf("YARD.TRK", track, grid)},
-        {"empty name", setOf("", track, grid)},
-        {"short track", setOf("YARD", track.substr(1), grid)},
-        {"short grid", setOf("YARD", track, grid.substr(2))},
-        {"binary exits", setOf("YARD", track, grid, std::string("\0\1", 2))},
-        {"truncated", good.substr(0, good.size() - 3)},
-        {"trailing bytes", good + "x"},
-        {"length beyond the end", "ZIMBROOK LAYOUT SET 1\r\nYARD\r\nTRK 99999999999\r\n"},
-        {"length not a number", "ZIMBROOK LAYOUT SET 1\r\nYARD\r\nTRK -5\r\n"},
-        {"parts out of order", "ZIMBROOK LAYOUT SET 1\r\nYARD\r\n" + section("SW1", grid) +
-                                   section("TRK", track) + section("SW2", "") + section("RT", "")},
+        {"empty", "", notASet},
+        {"another file", "PNG\r\n", notASet},
+        {"header only", "ZIMBROOK LAYOUT SET 1\r\nYARD", notASet},
+        {"path in the name", setOf("../YARD", track, grid), noName},
+        {"name too long", setOf("LONGNAMES", track, grid), noName},
+        {"name with extension", setOf("YARD.TRK", track, grid), noName},
+        {"empty name", setOf("", track, grid), noName},
+        {"short track", setOf("YARD", track.substr(1), grid), damaged},
+        {"short grid", setOf("YARD", track, grid.substr(2)), damaged},
+        {"binary exits", setOf("YARD", track, grid, std::string("\0\1", 2)), damaged},
+        {"truncated", good.substr(0, good.size() - 3), damaged},
+        {"trailing bytes", good + "x", damaged},
+        {"length beyond the end", "ZIMBROOK LAYOUT SET 1\r\nYARD\r\nTRK 99999999999\r\n", damaged},
+        {"length not a number", "ZIMBROOK LAYOUT SET 1\r\nYARD\r\nTRK -5\r\n", damaged},
+        {"parts out of order",
+         "ZIMBROOK LAYOUT SET 1\r\nYARD\r\n" + section("SW1", grid) + section("TRK", track) +
+             section("SW2", "") + section("RT", ""),
+         damaged},
     };
     for (const Case& c : cases) {
         TempDir dir;
         Files files(dir.path());
-        EXPECT_THROW(unpackLayoutSet(files, c.set), LayoutSetError) << c.what;
+        EXPECT_EQ(refusal([&] { checkLayoutSet(files, c.set); }), c.reason) << c.what;
+        EXPECT_EQ(refusal([&] { unpackLayoutSet(files, c.set); }), c.reason) << c.what;
         EXPECT_TRUE(files.matchingNames("*.*").empty()) << c.what;
     }
     TempDir dir;
     Files files(dir.path());
     EXPECT_EQ(unpackLayoutSet(files, good), "YARD");
+}
+
+// The page asks before a load replaces anything: the check names the layout, writes nothing,
+// and sees a layout of that name by any one of its files.
+TEST(LayoutSet, CheckingNamesTheLayoutAndSeesWhatItWouldReplace) {
+    const std::string set =
+        setOf("YARD", std::string(23 * 79, char(205)), std::string(23 * 158, '\0'));
+    struct Case {
+        const char* already;  // the one file in the play directory, if any
+        bool replaces;
+    };
+    const Case cases[] = {
+        {nullptr, false},  {"YARD.TRK", true},   {"yard.sw1", true}, {"YARD.SW2", true},
+        {"YARD.RT", true}, {"YARDS.TRK", false}, {"YAR.TRK", false}, {"YARD.BAK", false},
+    };
+    for (const Case& c : cases) {
+        const std::string already = c.already ? c.already : "none";
+        TempDir dir;
+        if (c.already) dir.write(c.already, "mine");
+        Files files(dir.path());
+        const LayoutSetCheck check = checkLayoutSet(files, set);
+        EXPECT_EQ(check.layoutName, "YARD") << already;
+        EXPECT_EQ(check.replaces, c.replaces) << already;
+        EXPECT_EQ(files.matchingNames("*.*").size(), c.already ? 1u : 0u) << already;
+        if (c.already) {
+            EXPECT_EQ(dir.read(c.already), "mine") << already;
+        }
+    }
 }
 
 // Which names of the table shared with the screens a set may carry for its layout.

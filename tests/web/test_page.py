@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The web page as a player meets it, in headless Chromium: the main menu, play on KORVA with
 sound and the mute control, steering, a crash and the new game on a loaded layout set, a
-missing file reported by the error trap, a layout drawn in the editor that is still there
+missing file reported by the error trap, a load that asks before it replaces a layout, a
+layout drawn in the editor that is still there
 after a reload, a second tab refused, the page offline, and no error or warning in the
 browser console.
 
@@ -15,11 +16,15 @@ import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support import expected_conditions
+from selenium.webdriver.support.ui import WebDriverWait
 
 LOCOS = "►◄▲▼"
+SET_PARTS = ("TRK", "SW1", "SW2", "RT")
 
 
 def browser(window="1280,900"):
@@ -89,16 +94,28 @@ def loco_cells(rows):
     return {(r, c) for r, line in enumerate(rows[:23], 1) for c, ch in enumerate(line, 1) if ch in LOCOS}
 
 
-def tiny_set():
-    """TINY as a layout set: row 1 straight track with a crash cell at column 30."""
+def tiny_parts(crash_column=30):
+    """TINY's four files: row 1 straight track with a crash cell."""
     row1 = bytearray([205]) * 79
-    row1[29] = ord("X")
+    row1[crash_column - 1] = ord("X")
     trk = bytes(row1) + bytes([250]) * (22 * 79)
-    parts = [("TRK", trk), ("SW1", bytes(23 * 158)), ("SW2", b""), ("RT", b" .5 \r\n")]
+    return dict(zip(SET_PARTS, (trk, bytes(23 * 158), b"", b" .5 \r\n")))
+
+
+def tiny_set(crash_column=30):
+    """TINY as a layout set."""
     out = b"ZIMBROOK LAYOUT SET 1\r\nTINY\r\n"
-    for ext, data in parts:
+    for ext, data in tiny_parts(crash_column).items():
         out += f"{ext} {len(data)}\r\n".encode() + data
     return out
+
+
+def play_file(page, name):
+    """A file's bytes in the page's play directory, or None when it is not there."""
+    found = page.d.execute_script(
+        "const path = '/play/' + arguments[0];"
+        "return FS.analyzePath(path).exists ? Array.from(FS.readFile(path)) : null", name)
+    return None if found is None else bytes(found)
 
 
 def test_menu(page):
@@ -148,31 +165,47 @@ def test_play_korva(page, screenshot):
     page.wait_for("Main Menu")
 
 
-def load_set(page, data, name):
+def load_set(page, data, name, answer=None):
+    """Loads a set through the page's file chooser and returns the page's message and the
+    question asked. answer None: the page must not ask; True or False: it must, and the player
+    says yes or no."""
     path = os.path.join(tempfile.mkdtemp(prefix="zimbrook-set-"), name)
     with open(path, "wb") as f:
         f.write(data)
+    page.d.execute_script("document.getElementById('message').textContent = ''")
     chooser = page.d.find_element(By.ID, "load-file")
     page.d.execute_script("arguments[0].hidden = false", chooser)
     chooser.send_keys(path)
+    question = None
+    if answer is not None:
+        try:
+            alert = WebDriverWait(page.d, 5).until(expected_conditions.alert_is_present())
+        except TimeoutException:
+            fail(f"loading {name} over a layout asked nothing", page)
+        question = alert.text
+        if answer:
+            alert.accept()
+        else:
+            alert.dismiss()
+    # An unexpected question makes this fail.
     page.d.execute_script("arguments[0].hidden = true", chooser)
     end = time.time() + 5
     while time.time() < end:
         message = page.d.find_element(By.ID, "message").text
         if message:
-            return message
+            return message, question
         time.sleep(0.05)
     fail("loading a layout set said nothing", page)
 
 
 def test_bad_set_refused(page):
-    message = load_set(page, b"ZIMBROOK LAYOUT SET 1\r\n../EVIL\r\n", "evil.zls")
+    message, _ = load_set(page, b"ZIMBROOK LAYOUT SET 1\r\n../EVIL\r\n", "evil.zls")
     if "no usable layout name" not in message:
         fail(f"a hostile set was not refused clearly: {message!r}", page)
 
 
 def test_crash_new_game_and_steering(page):
-    message = load_set(page, tiny_set(), "TINY.zls")
+    message, _ = load_set(page, tiny_set(), "TINY.zls")
     if "TINY loaded" not in message:
         fail(f"the layout set was not loaded: {message!r}", page)
     page.keys("p")
@@ -218,6 +251,28 @@ def test_missing_file_trapped(page):
     page.wait_for("A FILE NOT FOUND, START CHECKING THESE:", timeout=10)
     page.keys("x")
     page.wait_for("Main Menu")
+
+
+def test_load_asks_before_replacing(page):
+    """TINY is there (without its route file since the test before): a load of another TINY
+    asks first; no keeps every file as it was, yes writes all four."""
+    before = {ext: play_file(page, "TINY." + ext) for ext in SET_PARTS}
+    if before["TRK"] is None:
+        fail("TINY's track is not there to replace", page)
+    other = tiny_set(crash_column=40)
+    message, question = load_set(page, other, "other.zls", answer=False)
+    if question != "Replace your layout TINY with the one in other.zls?":
+        fail(f"the question was {question!r}", page)
+    if message != "TINY kept: nothing was loaded.":
+        fail(f"saying no showed {message!r}", page)
+    if {ext: play_file(page, "TINY." + ext) for ext in SET_PARTS} != before:
+        fail("saying no changed TINY's files", page)
+    message, _ = load_set(page, other, "other.zls", answer=True)
+    if "TINY loaded" not in message:
+        fail(f"saying yes did not load the set: {message!r}", page)
+    for ext, data in tiny_parts(crash_column=40).items():
+        if play_file(page, "TINY." + ext) != data:
+            fail(f"saying yes left TINY.{ext} unreplaced", page)
 
 
 def test_editor_save_survives_reload(page):
@@ -293,7 +348,7 @@ def main():
         page.open()
         for test in (test_menu, lambda p: test_play_korva(p, args.screenshot), test_bad_set_refused,
                      test_crash_new_game_and_steering, test_missing_file_trapped,
-                     test_editor_save_survives_reload,
+                     test_load_asks_before_replacing, test_editor_save_survives_reload,
                      test_second_tab_refused, test_offline_after_load):
             test(page)
         page.drain_console()
@@ -302,7 +357,8 @@ def main():
         if errors:
             fail(f"console errors: {errors}")
         print("PASS: the web page: menu, play, sound and mute, steering, crash, new game, layout "
-              "sets, error trap, editor save and reload, one tab per game, offline")
+              "sets, error trap, asking before a load replaces a layout, editor save and reload, "
+              "one tab per game, offline")
     finally:
         driver.quit()
 

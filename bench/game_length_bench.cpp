@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <iterator>
 #include <optional>
@@ -49,12 +48,12 @@ class LaunchingPlayer final : public zimbrook::Display {
             // Again until it is taken: the poll after a knock-off drops the key it reads.
             if (over) type("\x1b");
         }
-        return next();
+        return script_.next();
     }
     // During play only the crash waits for a key: the game has ended there. Once over, every
     // wait is the abandon question, answered Y.
     std::uint8_t waitByte() override {
-        if (const auto b = next()) return *b;
+        if (const auto b = script_.next()) return *b;
         if (!game) return '\r';  // a report before play: end the run rather than wait
         if (!over) {
             over = true;
@@ -65,20 +64,13 @@ class LaunchingPlayer final : public zimbrook::Display {
         }
         return 'Y';
     }
-    void type(std::string_view keys) { script_.insert(script_.end(), keys.begin(), keys.end()); }
+    void type(std::string_view keys) { script_.type(keys); }
 
     Game* game = nullptr;
     double start = 0, lastStep = 0, lastLaunch = 0;
     bool over = false, crashed = false, atParkedTrain = false;
 
   private:
-    std::optional<std::uint8_t> next() {
-        if (script_.empty()) return std::nullopt;
-        const auto b = static_cast<std::uint8_t>(script_.front());
-        script_.pop_front();
-        return b;
-    }
-
     // No locomotive or car of a running train on row 1 within reach of a new train.
     bool startClear() const {
         for (int t = 1; t <= game->play.trainsInPlay; ++t) {
@@ -106,7 +98,7 @@ class LaunchingPlayer final : public zimbrook::Display {
     }
 
     zimbrook::VirtualClock& clock_;
-    std::deque<char> script_;
+    zimbrook::KeyScript script_;
     long polls = 0;
 };
 

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -50,31 +49,24 @@ class RecordedPlayer final : public zimbrook::Display {
                 type("\x1bY");
             }
         }
-        return next();
+        return script_.next();
     }
     std::uint8_t waitByte() override {
-        const auto b = next();
+        const auto b = script_.next();
         return b ? *b : 'Y';
     }
-    void type(std::string_view keys) { script_.insert(script_.end(), keys.begin(), keys.end()); }
+    void type(std::string_view keys) { script_.type(keys); }
 
     std::size_t startBytes = 0;
     std::size_t endBytes = 0;
 
   private:
-    std::optional<std::uint8_t> next() {
-        if (script_.empty()) return std::nullopt;
-        const std::uint8_t b = static_cast<std::uint8_t>(script_.front());
-        script_.pop_front();
-        return b;
-    }
-
     zimbrook::Display& inner_;
     PtyTerminal& pty_;
     const int warmUp_;
     const int measured_;
     int polls_ = 0;
-    std::deque<char> script_;
+    zimbrook::KeyScript script_;
 };
 
 zimbrook::TerminalOptions benchOptions(PtyTerminal& pty, const char* type) {
@@ -242,13 +234,13 @@ class StepWeigher final : public zimbrook::Display {
             if (polls_ == 60) type("3");
             if (polls_ == warmUp + measured_) type("\x1bY");
         }
-        return next();
+        return script_.next();
     }
     std::uint8_t waitByte() override {
-        const auto b = next();
+        const auto b = script_.next();
         return b ? *b : 'Y';  // the key after a crash, and the answer to the abandon question
     }
-    void type(std::string_view keys) { script_.insert(script_.end(), keys.begin(), keys.end()); }
+    void type(std::string_view keys) { script_.type(keys); }
 
     static constexpr int warmUp = 200;
     long steps = 0, skipped = 0;
@@ -256,16 +248,10 @@ class StepWeigher final : public zimbrook::Display {
     double worst = 0;
 
   private:
-    std::optional<std::uint8_t> next() {
-        if (script_.empty()) return std::nullopt;
-        const auto b = static_cast<std::uint8_t>(script_.front());
-        script_.pop_front();
-        return b;
-    }
     zimbrook::TerminalDisplay& terminal_;
     const int measured_;
     int polls_ = 0;
-    std::deque<char> script_;
+    zimbrook::KeyScript script_;
     zimbrook::Screen last_;
     SmallestEncoding smallestEncoding_;
 };
@@ -342,13 +328,13 @@ class PaceZeroPlayer final : public zimbrook::Display {
                 type("\x1bY");
             }
         }
-        return next();
+        return script_.next();
     }
     std::uint8_t waitByte() override {
-        const auto b = next();
+        const auto b = script_.next();
         return b ? *b : 'Y';
     }
-    void type(std::string_view keys) { script_.insert(script_.end(), keys.begin(), keys.end()); }
+    void type(std::string_view keys) { script_.type(keys); }
 
     const float* moveCount = nullptr;
     const int* trainsInPlay = nullptr;
@@ -360,12 +346,6 @@ class PaceZeroPlayer final : public zimbrook::Display {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
-    std::optional<std::uint8_t> next() {
-        if (script_.empty()) return std::nullopt;
-        const auto b = static_cast<std::uint8_t>(script_.front());
-        script_.pop_front();
-        return b;
-    }
     zimbrook::TerminalDisplay& terminal_;
     const double seconds_;
     int polls_ = 0;
@@ -373,7 +353,7 @@ class PaceZeroPlayer final : public zimbrook::Display {
     double startedAt_ = 0, from_ = 0, cpuFrom_ = 0;
     float stepsFrom_ = 0;
     std::size_t bytesFrom_ = 0;
-    std::deque<char> script_;
+    zimbrook::KeyScript script_;
 };
 
 void BM_PaceZeroOnALoopWithThreeTrains(benchmark::State& state) {

@@ -8,10 +8,6 @@
 
 namespace zimbrook {
 
-void HeadlessDisplay::type(std::string_view bytes) {
-    for (const char c : bytes) keys_.push_back(static_cast<std::uint8_t>(c));
-}
-
 void HeadlessDisplay::present(const Screen& screen) {
     shown = screen;
     ++presents;
@@ -21,18 +17,14 @@ std::optional<std::uint8_t> HeadlessDisplay::pollByte() {
     if (keys_.empty()) {
         if (pollBudget == 0) throw ScriptEnded();
         if (pollBudget > 0) --pollBudget;
-        return std::nullopt;
     }
-    const std::uint8_t b = keys_.front();
-    keys_.pop_front();
-    return b;
+    return keys_.next();
 }
 
 std::uint8_t HeadlessDisplay::waitByte() {
-    if (keys_.empty()) throw ScriptEnded();
-    const std::uint8_t b = keys_.front();
-    keys_.pop_front();
-    return b;
+    const std::optional<std::uint8_t> b = keys_.next();
+    if (!b) throw ScriptEnded();
+    return *b;
 }
 
 std::string rowText(const Screen& screen, int row, int firstCol, int lastCol) {

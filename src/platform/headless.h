@@ -1,8 +1,10 @@
 // The headless back end: scripted keys in, the screen out as text, for tests and tools.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,10 +14,27 @@
 
 namespace zimbrook {
 
+// Key bytes queued by a script and handed out in order, for displays that play a script.
+class KeyScript {
+  public:
+    void type(std::string_view bytes) { keys_.insert(keys_.end(), bytes.begin(), bytes.end()); }
+    std::optional<std::uint8_t> next() {
+        if (keys_.empty()) return std::nullopt;
+        const std::uint8_t b = keys_.front();
+        keys_.pop_front();
+        return b;
+    }
+    bool empty() const { return keys_.empty(); }
+    std::size_t size() const { return keys_.size(); }
+
+  private:
+    std::deque<std::uint8_t> keys_;
+};
+
 class HeadlessDisplay final : public Display {
   public:
     // Queues key bytes (an extended key as "\0" + scan code, see key()).
-    void type(std::string_view bytes);
+    void type(std::string_view bytes) { keys_.type(bytes); }
     void present(const Screen& screen) override;
     std::optional<std::uint8_t> pollByte() override;
     // Throws ScriptEnded when the script is used up: a run waiting for a key the test never
@@ -30,7 +49,7 @@ class HeadlessDisplay final : public Display {
     Screen shown;  // what the last present showed
 
   private:
-    std::deque<std::uint8_t> keys_;
+    KeyScript keys_;
 };
 
 // The screen's rows as UTF-8 text (glyphs of CP437), rows first to last inclusive.

@@ -34,10 +34,7 @@ measure() {
     sleep "$seconds"
     after=$(cpu_ticks)
     if [[ $where == play ]]; then
-        e2e_send Escape
-        e2e_wait_for "Abandon This Session?" 5 23
-        e2e_send y
-        e2e_wait_for "Yardmoor Main Menu" 10 6
+        e2e_leave_play
     fi
     e2e_send q
     e2e_wait_exit >/dev/null

@@ -136,6 +136,14 @@ e2e_wait_for() {
     return 1
 }
 
+# e2e_leave_play: Esc and Y at play or the editor, back at the main menu.
+e2e_leave_play() {
+    e2e_send Escape
+    e2e_wait_for "Abandon This Session?" 10 23 || return 1
+    e2e_send y
+    e2e_wait_for "Yardmoor Main Menu" 10 6
+}
+
 # e2e_wait_exit [seconds]: waits until the game has ended and prints its exit status.
 e2e_wait_exit() {
     local seconds=${1:-10}

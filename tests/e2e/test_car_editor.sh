@@ -60,10 +60,7 @@ e2e_send -l RING
 e2e_send Enter
 e2e_wait_for "CBA" 10 1
 
-e2e_send Escape
-e2e_wait_for "Abandon This Session?"
-e2e_send y
-e2e_wait_for "Main Menu"
+e2e_leave_play
 e2e_send q
 status=$(e2e_wait_exit)
 [[ $status == 0 ]] || { echo "FAIL: exit status $status"; exit 1; }

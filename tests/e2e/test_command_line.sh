@@ -65,10 +65,7 @@ for xdg in "" "XDG_DATA_HOME=rel/data"; do
     e2e_send -l KORVA
     e2e_send Enter
     e2e_wait_for "►" 10 || fail "KORVA does not play"
-    e2e_send Escape
-    e2e_wait_for "Abandon This Session?" 5 23 || fail "no abandon question"
-    e2e_send y
-    e2e_wait_for "Yardmoor Main Menu" 10 6 || fail "no menu after play"
+    e2e_leave_play || fail "no abandon question or no menu after play"
     e2e_send q
     status=$(e2e_wait_exit 10) || fail "the game did not end"
     [[ $status == 0 ]] || fail "the game ended with status $status"

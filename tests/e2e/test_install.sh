@@ -67,10 +67,7 @@ e2e_wait_for "Type The Track File"
 e2e_send -l KORVA
 e2e_send Enter
 e2e_wait_for "►" 10
-e2e_send Escape
-e2e_wait_for "Abandon This Session?" 5 23
-e2e_send y
-e2e_wait_for "Yardmoor Main Menu" 10 6
+e2e_leave_play
 e2e_send q
 status=$(e2e_wait_exit 10) || fail "the installed game did not end"
 [[ $status == 0 ]] || fail "the installed game ended with status $status"

@@ -70,10 +70,7 @@ grep -q "═·═" <<<"${row:0:29}" || fail "no blasted cell on row 1: $row"
 e2e_row 24 | grep -q -- "-20" && fail "the final score was not cleared"
 
 # Escape and Y end the play run.
-e2e_send Escape
-e2e_wait_for "Abandon This Session?" 5 23
-e2e_send y
-e2e_wait_for "Main Menu"
+e2e_leave_play
 e2e_send q
 [[ $(e2e_wait_exit) == 0 ]] || fail "the game did not end cleanly"
 e2e_pass "play, ball, crash and the new game"

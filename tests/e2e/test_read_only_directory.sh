@@ -38,10 +38,7 @@ e2e_wait_for "Type The Track File To Load Or  Q  To Quit"
 e2e_send -l RING
 e2e_send Enter
 e2e_wait_for "░▒▓██" 10 1 || fail "the default trains were not loaded"
-e2e_send Escape
-e2e_wait_for "Abandon This Session?"
-e2e_send y
-e2e_wait_for "Main Menu"
+e2e_leave_play
 sleep 0.3
 e2e_screen | grep -q "ERROR" && fail "the return to the menu reported an error"
 e2e_send q

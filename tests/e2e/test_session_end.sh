@@ -53,10 +53,7 @@ sleep 0.3
 before=$(e2e_screen | head -23)
 sleep 1
 [[ $(e2e_screen | head -23) != "$before" ]] || fail "Ctrl-S froze the game"
-e2e_send Escape
-e2e_wait_for "Abandon This Session?" 5 23
-e2e_send y
-e2e_wait_for "Yardmoor Main Menu" 10 6
+e2e_leave_play
 e2e_send q
 [[ $(e2e_wait_exit) == 0 ]] || fail "Q did not end with status 0"
 e2e_pass "Ctrl-S does not freeze play; flow control off during play and back after"
@@ -77,10 +74,7 @@ after=$(column_of_engine)
 engines=$(e2e_row 1 | grep -o "►" | wc -l)
 ((engines == 1)) || fail "the 2 typed while held launched train B"
 e2e_pass "play is held below 80 x 25 (column $col, then $after) and its keys are dropped"
-e2e_send Escape
-e2e_wait_for "Abandon This Session?" 5 23
-e2e_send y
-e2e_wait_for "Yardmoor Main Menu" 10 6
+e2e_leave_play
 e2e_send q
 e2e_wait_exit >/dev/null
 

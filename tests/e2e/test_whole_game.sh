@@ -140,10 +140,7 @@ row=$(e2e_row 1)
 [[ ${row:29:1} == X ]] || fail "the crash cell is gone: $row"
 grep -qF "═·═" <<<"$row" || fail "the ball's blasted cell is not on row 1: $row"
 
-e2e_send Escape
-e2e_wait_for "Abandon This Session?" 10 23
-e2e_send y
-e2e_wait_for "Yardmoor Main Menu" 10 6
+e2e_leave_play
 e2e_send q
 status=$(e2e_wait_exit 10) || fail "the game did not end"
 [[ $status == 0 ]] || fail "the game ended with status $status"

@@ -110,8 +110,10 @@ class Files {
     void abandonSaveSet();
     // Completes a save set that an ended process left half-replaced, and removes the
     // temporary files left behind. Call once at start-up, while this game holds the
-    // directory, so that no running game owns them.
-    void recover();
+    // directory, so that no running game owns them. A journal that cannot be completed (a
+    // name in it is a directory, or it is no readable file) is set aside, and its new name
+    // returned; a journal that is a symlink is removed, never followed.
+    std::optional<std::string> recover();
 
     // The points of commitSaveSet a test may stop at (as a kill would) or fail at.
     enum class SaveStep { fileWritten, journalWritten, fileReplaced, journalRemoved };

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/game_error.h"
@@ -24,6 +27,8 @@ namespace {
 constexpr std::string_view journalName = ".zb-journal";
 constexpr std::string_view journalHeader = "zimbrook save set";
 constexpr std::string_view journalEnd = "end";
+// Where a journal that cannot be completed is moved (with "-2", "-3" ... when taken).
+constexpr std::string_view asideName = ".zb-journal-aside";
 constexpr std::size_t maxJournalSize = 64 * 1024;
 
 struct JournalEntry {
@@ -31,23 +36,32 @@ struct JournalEntry {
     std::string target;
 };
 
-// Nothing when there is no journal; an empty list when it is not one the game wrote, which
-// is then ignored rather than trusted with renames.
-std::optional<std::vector<JournalEntry>> readJournal(const fs::path& dir) {
-    const int fd = ::open((dir / journalName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// A journal as found in the directory. Only ours is obeyed; a symlink is never followed, and
+// one that is not a readable regular file is neither obeyed nor left to block later saves.
+struct Journal {
+    enum class Kind { absent, symlink, unreadable, foreign, ours } kind;
+    std::vector<JournalEntry> entries;
+};
+
+Journal readJournal(const fs::path& dir) {
+    const int fd =
+        ::open((dir / journalName).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
+        if (errno == ENOENT) return {Journal::Kind::absent, {}};
+        if (errno == ELOOP) return {Journal::Kind::symlink, {}};
+        if (errno == EACCES || errno == EPERM) return {Journal::Kind::unreadable, {}};
+        // Anything else (no file numbers left, a failing disk) may pass: try again later.
         posix::fail(errno);
     }
     const posix::Fd journal(fd);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::vector<JournalEntry>{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return {Journal::Kind::unreadable, {}};
     std::istringstream text(posix::preadUpTo(fd, maxJournalSize, 0));
     std::string line;
-    if (!std::getline(text, line) || line != journalHeader) return std::vector<JournalEntry>{};
+    if (!std::getline(text, line) || line != journalHeader) return {Journal::Kind::foreign, {}};
     std::vector<JournalEntry> entries;
     while (std::getline(text, line)) {
-        if (line == journalEnd) return entries;
+        if (line == journalEnd) return {Journal::Kind::ours, std::move(entries)};
         std::istringstream words(line);
         JournalEntry e;
         std::string extra;
@@ -56,24 +70,70 @@ std::optional<std::vector<JournalEntry>> readJournal(const fs::path& dir) {
             break;
         entries.push_back(std::move(e));
     }
-    return std::vector<JournalEntry>{};
+    return {Journal::Kind::foreign, {}};
 }
 
-// Puts in place every new version the journal names that is still waiting; the others were
-// put in place before the process ended.
-void completeJournal(const fs::path& dir) {
-    const std::optional<std::vector<JournalEntry>> entries = readJournal(dir);
-    if (!entries) return;
-    for (const JournalEntry& e : *entries) {
-        struct stat st {};
-        if (::lstat((dir / e.temp).c_str(), &st) != 0) {
-            if (errno == ENOENT) continue;
-            posix::fail(errno);
-        }
-        posix::renameOver(dir / e.temp, dir / e.target);
+// The type of the entry path names itself, never what a symlink there points to; nothing
+// when it is missing.
+std::optional<mode_t> entryType(const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return mode_t{0};
     }
+    return st.st_mode & S_IFMT;
+}
+
+// Whether every rename the journal still owes can be made: each waiting new version is a
+// regular file, and no target is anything but a file or a symlink (which a rename replaces
+// without following). A temporary that is a symlink is never put in place.
+bool canComplete(const fs::path& dir, const std::vector<JournalEntry>& entries) {
+    bool can = true;
+    for (const JournalEntry& e : entries) {
+        const std::optional<mode_t> temp = entryType(dir / e.temp);
+        if (!temp) continue;  // put in place before the process ended
+        const std::optional<mode_t> target = entryType(dir / e.target);
+        if (*temp != S_IFREG || (target && *target != S_IFREG && *target != S_IFLNK)) can = false;
+    }
+    return can;
+}
+
+// Moves the journal to the first free set-aside name and returns that name.
+std::string setAside(const fs::path& dir) {
+    for (int n = 1; n <= 99; ++n) {
+        std::string name(asideName);
+        if (n > 1) name += "-" + std::to_string(n);
+        if (entryType(dir / name)) continue;
+        posix::renameOver(dir / journalName, dir / name);
+        posix::syncDirectory(dir);
+        return name;
+    }
+    throw GameError(err::pathFileAccessError);
+}
+
+// Puts in place every new version the journal names that is still waiting (the others were
+// put in place before the process ended). A journal that cannot be completed is set aside,
+// so that it is obeyed no further and never blocks a later save; then the name it now has.
+std::optional<std::string> completeJournal(const fs::path& dir) {
+    const Journal journal = readJournal(dir);
+    switch (journal.kind) {
+        case Journal::Kind::absent:
+            return std::nullopt;
+        case Journal::Kind::symlink:
+        case Journal::Kind::foreign:
+            posix::removeQuietly(dir / journalName);
+            return std::nullopt;
+        case Journal::Kind::unreadable:
+            return setAside(dir);
+        case Journal::Kind::ours:
+            break;
+    }
+    if (!canComplete(dir, journal.entries)) return setAside(dir);
+    for (const JournalEntry& e : journal.entries)
+        if (entryType(dir / e.temp)) posix::renameOver(dir / e.temp, dir / e.target);
     posix::syncDirectory(dir);
     posix::removeQuietly(dir / journalName);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -103,7 +163,8 @@ void Files::replace(Replacement r) {
 
 void Files::beginSaveSet() {
     abandonSaveSet();
-    // A journal left by a failed commit must be completed before a new one replaces it.
+    // A journal left by a failed commit must be completed (or set aside, its failure having
+    // been reported when the commit failed) before a new one replaces it.
     completeJournal(dir_);
     saveSet_.emplace();
 }
@@ -154,10 +215,11 @@ void Files::commitSaveSet() {
     step(SaveStep::journalRemoved);
 }
 
-void Files::recover() {
-    completeJournal(dir_);
+std::optional<std::string> Files::recover() {
+    std::optional<std::string> asideAs = completeJournal(dir_);
     for (const std::string& name : posix::entryNames(dir_))
         if (posix::isTempName(name)) posix::removeQuietly(dir_ / name);
+    return asideAs;
 }
 
 }  // namespace zimbrook

@@ -1,4 +1,7 @@
 // The start-up sequence that leads to the main menu.
+#include <optional>
+#include <string>
+
 #include "game.h"
 #include "platform/game_error.h"
 #include "play/game_reset.h"
@@ -54,9 +57,23 @@ void setTrainStartValues(PlayState& play, Movers& movers) {
     }
 }
 
+// Said once, when start-up sets a journal aside: the save it records was never finished,
+// and the files it names are left as they are.
+void showSetAsideNotice(ScreenContext& screen, const std::string& asideName) {
+    Console& console = screen.console;
+    screen.normalColours();
+    console.clearScreen();
+    console.hideCursor();
+    console.printAt(10, 15, "A SAVE THAT WAS NEVER FINISHED COULD NOT BE COMPLETED.");
+    console.printAt(11, 15, "IT IS SET ASIDE AS " + asideName + ", AND NO FILE WAS CHANGED.");
+    console.printAt(13, 15, "PRESS ANY KEY");
+    console.waitKey(1);
+}
+
 void runStartUpSteps(Game& game) {
-    game.files.recover();
+    const std::optional<std::string> asideName = game.files.recover();
     setStartSettings(game.settings);
+    if (asideName) showSetAsideNotice(game, *asideName);
     game.play.selectedLetter = "A";
     game.play.moveDelay = 0.2f;
     game.layout.layoutName = "KORVA";

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,116 @@ TEST(SaveSet, AbandonedSetWritesNothingAndANewRecordFileAppearsOnlyWithTheSet) {
     files.openFile("NEW.SW1", FileMode::random, 1, 2);
     save.commit();
     EXPECT_EQ(readAll(dir), (Contents{{"NEW.SW1", ""}}));
+}
+
+TEST(SaveSet, ASaveAfterAFailedCommitFirstCompletesThePendingSet) {
+    // The game goes on after a commit failed with its journal written: the next save set
+    // (here one other file) must first put the rest of the pending set in place, or the set
+    // would be left half new once that journal was replaced.
+    for (const Step failAt : {Step::journalWritten, Step::fileReplaced}) {
+        TempDir dir;
+        writeAll(dir, oldSet);
+        Files files(dir.path());
+        files.setSaveStepHook([&](Step s) {
+            if (s == failAt) throw GameError(err::diskFull);
+        });
+        EXPECT_THROW(saveNewSet(files), GameError);
+        files.setSaveStepHook({});
+        {
+            SaveSet save(files);
+            files.openFile("OTHER.CAR", FileMode::output, 1);
+            files.writeFileLine(1, "later");
+            files.closeFile(1);
+            save.commit();
+        }
+        Contents expected = newSet;
+        expected["OTHER.CAR"] = "later\r\n";
+        EXPECT_EQ(readAll(dir), expected) << static_cast<int>(failAt);
+        files.recover();
+        EXPECT_EQ(readAll(dir), expected) << static_cast<int>(failAt);
+    }
+}
+
+// A journal is written by the game only; one naming a directory, or one that is itself no
+// readable file, is set aside once, tells start-up so, changes no file and blocks no later
+// save. Symlinks are never followed: a temporary that is one is removed, not put in place.
+TEST(StartUpCleanUp, AJournalThatCannotBeCompletedIsSetAsideOnce) {
+    const std::string header = "zimbrook save set\n";
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> make;
+    };
+    const Case cases[] = {
+        {"a temporary that is a directory",
+         [&](const TempDir& d) {
+             fs::create_directory(d.path() / ".zb-tmp-DIRDIRDIR0");
+             d.write(".zb-tmp-AAAAAAAAAA", "new");
+             d.write(".zb-journal",
+                     header + ".zb-tmp-AAAAAAAAAA SET.RT\n" + ".zb-tmp-DIRDIRDIR0 SET.TRK\nend\n");
+         }},
+        {"a target that is a directory",
+         [&](const TempDir& d) {
+             fs::create_directory(d.path() / "GONE.RT");
+             d.write(".zb-tmp-AAAAAAAAAA", "new");
+             d.write(".zb-tmp-BBBBBBBBBB", "new");
+             d.write(".zb-journal",
+                     header + ".zb-tmp-AAAAAAAAAA SET.TRK\n" + ".zb-tmp-BBBBBBBBBB GONE.RT\nend\n");
+         }},
+        {"a temporary that is a symlink",
+         [&](const TempDir& d) {
+             d.write("ELSEWHERE", "not ours");
+             fs::create_symlink(d.path() / "ELSEWHERE", d.path() / ".zb-tmp-LINKLINK00");
+             d.write(".zb-journal", header + ".zb-tmp-LINKLINK00 SET.TRK\nend\n");
+         }},
+        {"a journal that is a directory",
+         [&](const TempDir& d) { fs::create_directory(d.path() / ".zb-journal"); }},
+        {"an earlier one set aside already",
+         [&](const TempDir& d) {
+             d.write(".zb-journal-aside", "earlier");
+             fs::create_directory(d.path() / ".zb-journal");
+         }},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeAll(dir, oldSet);
+        c.make(dir);
+        Contents before = readAll(dir);
+        Files files(dir.path());
+        const std::optional<std::string> aside = files.recover();
+        ASSERT_TRUE(aside.has_value()) << c.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / ".zb-journal"))) << c.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path() / *aside))) << c.what;
+        for (const auto& [name, bytes] : oldSet)
+            EXPECT_EQ(dir.read(name), bytes) << c.what << ": " << name;
+        if (before.count("ELSEWHERE")) {
+            EXPECT_EQ(dir.read("ELSEWHERE"), "not ours") << c.what;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / ".zb-tmp-LINKLINK00")));
+        }
+        if (before.count(".zb-journal-aside")) {
+            EXPECT_EQ(*aside, ".zb-journal-aside-2") << c.what;
+            EXPECT_EQ(dir.read(".zb-journal-aside"), "earlier") << c.what;
+        }
+
+        saveNewSet(files);
+        for (const auto& [name, bytes] : newSet)
+            EXPECT_EQ(dir.read(name), bytes) << c.what << ": the later save, " << name;
+        Files restarted(dir.path());
+        EXPECT_EQ(restarted.recover(), std::nullopt) << c.what << ": said only once";
+    }
+}
+
+TEST(StartUpCleanUp, AJournalThatIsASymlinkIsRemovedAndNeverObeyed) {
+    TempDir dir;
+    writeAll(dir, oldSet);
+    const std::string journal = "zimbrook save set\n.zb-tmp-AAAAAAAAAA SET.TRK\nend\n";
+    dir.write("ELSEWHERE", journal);
+    dir.write(".zb-tmp-AAAAAAAAAA", "planted");
+    fs::create_symlink(dir.path() / "ELSEWHERE", dir.path() / ".zb-journal");
+    Files files(dir.path());
+    EXPECT_EQ(files.recover(), std::nullopt);
+    Contents expected = oldSet;
+    expected["ELSEWHERE"] = journal;
+    EXPECT_EQ(readAll(dir), expected);
 }
 
 TEST(StartUpCleanUp, RemovesTemporaryFilesAndIgnoresAForeignJournal) {

@@ -125,6 +125,21 @@ TEST(StartUp, FinishesASaveAKilledGameLeftAndRemovesItsTemporaryFiles) {
         EXPECT_NE(e.path().filename().string().front(), '.') << e.path().filename();
 }
 
+TEST(StartUp, SaysOnceThatAJournalWasSetAside) {
+    TestGame t;
+    t.copyDefaultData();
+    std::filesystem::create_directory(t.dir.path() / "GONE.RT");
+    t.dir.write(".zb-tmp-RT00000000", "new");
+    t.dir.write(".zb-journal", "zimbrook save set\n.zb-tmp-RT00000000 GONE.RT\nend\n");
+    EXPECT_THROW(startUp(t.game), ScriptEnded) << "the notice waits for a key";
+    EXPECT_EQ(t.row(11, 15, 76), "IT IS SET ASIDE AS .zb-journal-aside, AND NO FILE WAS CHANGED.");
+    EXPECT_TRUE(t.dir.exists(".zb-journal-aside"));
+    EXPECT_FALSE(t.dir.exists(".zb-journal"));
+
+    startUp(t.game);  // the next start: no key to wait for, so a notice would end the script
+    EXPECT_EQ(t.row(12, 19, 39), "***  PLEASE WAIT  ***");
+}
+
 TEST(StartUp, FailingDefaultTrainFileIsReportedAndTheRestSkipped) {
     struct Case {
         const char* name;

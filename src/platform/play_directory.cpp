@@ -27,6 +27,10 @@ bool isGameDataName(const std::string& name) {
                        [&](std::string_view ext) { return hasExtension(name, ext); });
 }
 
+bool isFirstUseDataName(const std::string& name) {
+    return upperAscii(name) == "KORVACLR";
+}
+
 bool holdsLayout(const fs::path& dir) {
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -45,10 +49,12 @@ std::optional<fs::path> findDataSet(const std::vector<fs::path>& candidates) {
 }
 
 void seedPlayDirectory(const fs::path& dir, const fs::path& data) {
+    const bool firstUse = !holdsLayout(dir);
     fs::create_directories(dir);
     for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
         const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file() || !isGameDataName(name)) continue;
+        const bool wanted = isGameDataName(name) || (firstUse && isFirstUseDataName(name));
+        if (!entry.is_regular_file() || !wanted) continue;
         const fs::path copy = dir / name;
         // A dangling link counts as the player's file too.
         if (fs::symlink_status(copy).type() != fs::file_type::not_found) continue;

@@ -10,8 +10,11 @@
 namespace zimbrook {
 
 // True for the names of the game's data files (layouts, switch and route files, trains),
-// case ignored; the colour and monitor files are the player's and never shipped.
+// case ignored.
 bool isGameDataName(const std::string& name);
+// True for the shipped colour file, case ignored: a new play directory starts with it, but a
+// player who removes it later gets the game's own defaults, so it is never seeded again.
+bool isFirstUseDataName(const std::string& name);
 
 // True when dir holds a layout: a regular file named *.TRK, case ignored.
 bool holdsLayout(const std::filesystem::path& dir);
@@ -20,9 +23,10 @@ bool holdsLayout(const std::filesystem::path& dir);
 std::optional<std::filesystem::path> findDataSet(
     const std::vector<std::filesystem::path>& candidates);
 
-// Creates dir when absent and copies in every game data file of data that dir lacks; the
-// player's own files are never overwritten, and each copy is writable by its owner even
-// when the installed set is read-only. Throws std::filesystem::filesystem_error.
+// Creates dir when absent and copies in every game data file of data that dir lacks, and the
+// shipped colours too while dir holds no layout yet; the player's own files are never
+// overwritten, and each copy is writable by its owner even when the installed set is
+// read-only. Throws std::filesystem::filesystem_error.
 void seedPlayDirectory(const std::filesystem::path& dir, const std::filesystem::path& data);
 
 struct PlaceInputs {

@@ -8,7 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_setup "$@"
 build=$(dirname "$E2E_BIN")
 prefix=$E2E_DIR/prefix
-data_set=(KORVA.TRK KORVA.SW1 KORVA.SW2 KORVA.RT KORVAA.CAR KORVAB.CAR KORVAC.CAR)
+data_set=(KORVA.TRK KORVA.SW1 KORVA.SW2 KORVA.RT KORVAA.CAR KORVAB.CAR KORVAC.CAR KORVACLR)
 
 fail() {
     echo "FAIL: $*"
@@ -24,10 +24,11 @@ for file in "${data_set[@]}"; do
     cmp -s "$E2E_SRC/data/$file" "$prefix/share/zimbrook/$file" ||
         fail "share/zimbrook/$file is missing or differs from data/$file"
 done
-# Every layout, switch, route and train file ships, whatever its layout is called; nothing else.
+# Every layout, switch, route and train file ships, whatever its layout is called, and the
+# trains' colours; nothing else.
 for file in "$E2E_SRC"/data/*; do
     name=${file##*/}
-    if [[ ${name^^} =~ \.(TRK|SW1|SW2|RT|CAR)$ ]]; then
+    if [[ ${name^^} =~ \.(TRK|SW1|SW2|RT|CAR)$ || $name == KORVACLR ]]; then
         cmp -s "$file" "$prefix/share/zimbrook/$name" || fail "share/zimbrook/$name is missing"
     else
         [[ ! -e $prefix/share/zimbrook/$name ]] || fail "share/zimbrook/$name is not game data"

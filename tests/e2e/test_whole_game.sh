@@ -176,8 +176,11 @@ check(read("LOOP.SW2") == b"", f"LOOP.SW2 holds {read('LOOP.SW2')!r}")
 check(read("LOOP.RT") == b" 4.347826E-02 \r\n", f"LOOP.RT holds {read('LOOP.RT')!r}")
 check(read("NEWT.CAR") == b"QRS\r\n", f"NEWT.CAR holds {read('NEWT.CAR')!r}")
 
+with open(os.path.join(data, "KORVACLR"), "rb") as f:
+    check(before == f.read(), "start-up did not keep the shipped train colours")
+# The colour file is the player's copy, changed above on purpose.
 for name in os.listdir(data):
-    if name.startswith("KORVA"):
+    if name.startswith("KORVA") and name != "KORVACLR":
         with open(os.path.join(data, name), "rb") as f:
             check(read(name) == f.read(), f"the session changed {name}")
 made = sorted(n for n in os.listdir(play) if not n.startswith("KORVA"))

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "support/test_game.h"
 
@@ -65,7 +68,36 @@ TEST(PlayDirectory, ElsewhereThePlayDirectoryIsSeededAndTheCurrentOneUntouched) 
     EXPECT_EQ(namesIn(p.current), std::set<std::string>{"odd.TRK"});
     EXPECT_EQ(namesIn(place.directory),
               (std::set<std::string>{"KORVA.TRK", "KORVA.SW1", "KORVA.SW2", "KORVA.RT",
-                                     "KORVAA.CAR", "loop.trk"}));
+                                     "KORVAA.CAR", "loop.trk", "KORVACLR"}));
+}
+
+// The shipped colours reach a play directory that has no layout yet, and only such a one: a
+// player who removed their colour file gets the game's defaults, not the shipped colours back.
+TEST(PlayDirectory, TheShippedColoursSeedOnlyANewPlayDirectory) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;  // files in the play directory before seeding
+        std::optional<std::string> colours;
+    };
+    const Case cases[] = {
+        {"absent", {}, "KORVACLR"},
+        {"without a layout", {"KORVAA.CAR"}, "KORVACLR"},
+        {"played in, colour file removed", {"MINE.TRK"}, std::nullopt},
+        {"the player's own colours", {"KORVACLR"}, "MINE"},
+    };
+    for (const Case& c : cases) {
+        Places p;
+        if (!c.before.empty()) fs::create_directories(p.home / "zimbrook");
+        for (const std::string& name : c.before) {
+            p.root.write("xdg/zimbrook/" + name, name == "KORVACLR" ? "MINE" : "x");
+        }
+        seedPlayDirectory(p.home / "zimbrook", p.data);
+        const fs::path colours = p.home / "zimbrook" / "KORVACLR";
+        EXPECT_EQ(fs::exists(colours), c.colours.has_value()) << c.what;
+        if (c.colours) {
+            EXPECT_EQ(p.root.read("xdg/zimbrook/KORVACLR"), *c.colours) << c.what;
+        }
+    }
 }
 
 TEST(PlayDirectory, SeedingKeepsThePlayersFilesAndMakesCopiesWritable) {

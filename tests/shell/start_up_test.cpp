@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "colours/colour_file.h"
+#include "platform/play_directory.h"
 #include "shell/shell.h"
 #include "support/test_game.h"
 
@@ -68,6 +71,29 @@ TEST(StartUp, DefaultDataLeavesTheGameReadyForTheMenu) {
     for (int s = 1; s <= 21; ++s) {
         EXPECT_EQ(g.movers.slot(s).row, 1) << "slot " << s;
         EXPECT_EQ(g.movers.slot(s).heading, Heading::east) << "slot " << s;
+    }
+}
+
+// A play directory seeded from the data set starts with the shipped colour file, which needs
+// no repair: three trains in three pairs of their own, the track in the default pair.
+TEST(StartUp, ANewPlayDirectoryGetsTheShippedTrainColours) {
+    TestGame t;
+    seedPlayDirectory(t.dir.path(), std::filesystem::path(ZIMBROOK_SOURCE_DIR) / "data");
+    const std::string shipped = t.dir.read(colourFileName);
+    ASSERT_EQ(shipped.size(), 16u);
+    startUp(t.game);
+    EXPECT_EQ(t.dir.read(colourFileName), shipped);
+    const Settings& s = t.game.settings;
+    EXPECT_EQ(s.trackColour, 15);
+    EXPECT_EQ(s.backgroundColour, 1);
+    for (int a = 1; a <= 3; ++a) {
+        for (int b = a + 1; b <= 4; ++b) {
+            const auto pair = [&s](int t) {
+                return t == 4 ? std::pair(s.trackColour, s.backgroundColour)
+                              : std::pair(s.trainForeground(t), s.trainBackground(t));
+            };
+            EXPECT_NE(pair(a), pair(b)) << a << " and " << b;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/play_directory.h"
 
 namespace zimbrook::testing {
 
@@ -58,7 +59,7 @@ void TestGame::copyDefaultData() const {
     const fs::path data = fs::path(ZIMBROOK_SOURCE_DIR) / "data";
     for (const auto& entry : fs::directory_iterator(data)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("KORVA", 0) == 0)
+        if (name.rfind("KORVA", 0) == 0 && isGameDataName(name))
             fs::copy_file(entry.path(), dir.path() / name, fs::copy_options::overwrite_existing);
     }
 }

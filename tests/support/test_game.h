@@ -63,7 +63,8 @@ struct TestGame {
     Files files{dir.path()};
     Game game{console, files};
 
-    // Copies the shipped default data set (data/KORVA*) into the play directory.
+    // Copies the shipped default data set (data/KORVA*) into the play directory, without the
+    // shipped colours: the tests start from the colour file's defaults.
     void copyDefaultData() const;
     // Screen row as UTF-8 text, columns first..last.
     std::string row(int r, int first = 1, int last = 80) const {

@@ -11,11 +11,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "terminal/pty_terminal.h"
 #include "terminal/vt_screen.h"
 
@@ -195,6 +199,43 @@ TEST(TerminalDisplay, ColoursFollowWhatTheTerminalCanShow) {
         EXPECT_EQ(got.fg, c.wantFg);
         EXPECT_EQ(got.bg, c.wantBg);
         EXPECT_FALSE(vt.at(3, 6).bold || vt.at(3, 6).blink || vt.at(3, 6).reverse);
+    }
+}
+
+// The colour file the data set ships: trains A, B and C must each be legible and look unlike
+// the other two, in colour and on a terminal without colours alike.
+TEST(TerminalDisplay, TheShippedTrainsKeepTheirOwnLegibleLooks) {
+    std::ifstream in(std::string(ZIMBROOK_SOURCE_DIR) + "/data/KORVACLR", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(bytes.size(), 16u);
+    const auto colour = [&](int record, int field) {
+        return unpackInt(std::string_view(bytes).substr(4 * (record - 1) + 2 * field, 2));
+    };
+    for (const char* type : {"xterm-256color", "xterm", "vt100"}) {
+        SCOPED_TRACE(type);
+        PtyDisplay t(type);
+        Screen s;
+        for (int train = 1; train <= 3; ++train) {
+            const int fg = colour(train, 0), bg = colour(train, 1);
+            ASSERT_TRUE(fg >= 0 && fg <= 15 && bg >= 0 && bg <= 7) << "train " << train;
+            s.at(3, 2 * train) = {'X', static_cast<std::uint8_t>(fg),
+                                  static_cast<std::uint8_t>(bg)};
+        }
+        t.display.present(s);
+        const VtScreen vt = shownBy(t.pty);
+        const auto look = [&](int train) {
+            const VtScreen::Cell& c = vt.at(3, 2 * train);
+            return std::tuple(c.fg, c.bg, c.bold, c.reverse);
+        };
+        for (int train = 1; train <= 3; ++train) {
+            const VtScreen::Cell& c = vt.at(3, 2 * train);
+            EXPECT_EQ(c.ch, U'X') << "train " << train << " is shown, not blanked";
+            if (c.fg >= 0) {
+                EXPECT_NE(c.fg % 8, c.bg) << "train " << train;
+            }
+            EXPECT_NE(look(train), look(train % 3 + 1))
+                << "trains " << train << ", " << train % 3 + 1;
+        }
     }
 }
 

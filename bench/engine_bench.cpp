@@ -135,9 +135,7 @@ void BM_EngineStepsKorva(benchmark::State& state) {
     g.setCars(2, "hij");
     g.setCars(3, "klmno");
     g.game.layout.layoutName = "KORVA";
-    zimbrook::openLayoutFile(g.game.files, g.game.layout);
     zimbrook::loadLayoutRows(g.game.files, g.game.layout);
-    g.game.files.closeAll();
     zimbrook::loadSwitchFiles(g.game.files, g.game.layout);
     zimbrook::resetGame(g.game.console, g.game.play, g.game.movers, g.game.roster);
     zimbrook::setPlayStartValues(g.game.console, g.game.play, g.game.movers);

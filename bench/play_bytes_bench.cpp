@@ -111,7 +111,6 @@ struct RecordedGame {
         zimbrook::testing::setLayoutPicture(game.layout, picture);
         zimbrook::drawLayout(game.console, game.layout);
         zimbrook::chartSwitches(game.console, game.files, game.settings, game.layout, game.editor);
-        zimbrook::openLayoutFile(game.files, game.layout);
         zimbrook::saveLayout(game.files, game.layout);
     }
 };

@@ -26,12 +26,10 @@ void save(TestGame& t, bool asOneSet) {
     if (asOneSet) {
         zimbrook::SaveSet set(game.files);
         zimbrook::chartSwitches(game.console, game.files, game.settings, game.layout, game.editor);
-        zimbrook::openLayoutFile(game.files, game.layout);
         zimbrook::saveLayout(game.files, game.layout);
         set.commit();
     } else {
         zimbrook::chartSwitches(game.console, game.files, game.settings, game.layout, game.editor);
-        zimbrook::openLayoutFile(game.files, game.layout);
         zimbrook::saveLayout(game.files, game.layout);
     }
 }

@@ -5,9 +5,10 @@
 
 namespace zimbrook {
 
-void openColourFile(Files& files, int fileNo) {
-    files.openFile(colourFileName, FileMode::random, fileNo, 4);
+ScopedFile openColourFile(Files& files, int fileNo) {
+    ScopedFile file(files, colourFileName, FileMode::random, fileNo, 4);
     files.setFields(fileNo, {2, 2});
+    return file;
 }
 
 ColourPair readColourPair(Files& files, int fileNo, int record) {

@@ -2,8 +2,9 @@
 // each, for trains A, B and C (records 1-3) and the track and screen (record 4).
 #pragma once
 
+#include "platform/files.h"
+
 namespace zimbrook {
-class Files;
 
 inline constexpr const char* colourFileName = "KORVACLR";
 inline constexpr int trackRecord = 4;
@@ -15,7 +16,7 @@ struct ColourPair {
 };
 
 // Opens the colour file as fileNo with its record layout, creating it when absent.
-void openColourFile(Files& files, int fileNo);
+ScopedFile openColourFile(Files& files, int fileNo);
 ColourPair readColourPair(Files& files, int fileNo, int record);
 void writeColourPair(Files& files, int fileNo, int record, ColourPair pair);
 

@@ -125,6 +125,7 @@ bool chartSwitches(Console& console, Files& files, const Settings& settings, Lay
     exitFile.close();
     ScopedFile routeFile(files, layout.layoutName + ".RT", FileMode::output, routeFileNo);
     files.writeFileLine(routeFileNo, layout.routeFactor);
+    routeFile.close();
     return true;
 }
 

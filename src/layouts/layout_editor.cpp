@@ -101,7 +101,6 @@ bool finish(LayoutContext& game) {
         SaveSet save(game.files);
         if (!chartSwitches(game.console, game.files, game.settings, game.layout, game.editor))
             return false;
-        openLayoutFile(game.files, game.layout);
         saveLayout(game.files, game.layout);
         save.commit();
     }
@@ -191,7 +190,6 @@ void editLoop(LayoutContext& game, const std::function<void()>& refreshScore) {
 
 void layoutEditor(LayoutContext& game, const std::function<void()>& refreshScore) {
     if (!chooseTrackFile(game)) return;
-    openLayoutFile(game.files, game.layout);
     loadLayoutRows(game.files, game.layout);
     game.normalColours();
     drawLayout(game.console, game.layout);

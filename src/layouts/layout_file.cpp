@@ -42,17 +42,18 @@ bool isQuitText(const std::string& text) {
            upperAscii(text.front()) == 'Q';
 }
 
-}  // namespace
-
-void openLayoutFile(Files& files, const Layout& layout) {
-    // A load leaves nothing open, but a trapped error may have; reopening must not fail on it.
-    files.closeFile(layoutFileNo);
-    files.openFile(layout.layoutName + ".TRK", FileMode::random, layoutFileNo, layoutColCount);
+// The layout file with its one field a row, created empty when absent.
+ScopedFile openLayoutFile(Files& files, const Layout& layout) {
+    ScopedFile file(files, layout.layoutName + ".TRK", FileMode::random, layoutFileNo,
+                    layoutColCount);
     files.setFields(layoutFileNo, {layoutColCount});
+    return file;
 }
 
+}  // namespace
+
 void loadLayoutRows(Files& files, Layout& layout) {
-    if (!files.isOpen(layoutFileNo)) openLayoutFile(files, layout);
+    const ScopedFile file = openLayoutFile(files, layout);
     for (int r = 1; r <= layoutRowCount; ++r) {
         files.getRecord(layoutFileNo, r);
         std::string s = files.recordBuffer(layoutFileNo).substr(0, layoutColCount);
@@ -66,16 +67,15 @@ void loadLayoutRows(Files& files, Layout& layout) {
         }
         layout.layoutRows[r] = std::move(s);
     }
-    // Saving reopens the file, so the editor and play hold no file while they run.
-    files.closeFile(layoutFileNo);
 }
 
 void saveLayout(Files& files, const Layout& layout) {
+    ScopedFile file = openLayoutFile(files, layout);
     for (int r = 1; r <= layoutRowCount; ++r) {
         files.setField(layoutFileNo, 0, layout.layoutRows[r]);
         files.putRecord(layoutFileNo, r);
     }
-    files.closeFile(layoutFileNo);
+    file.close();
 }
 
 void drawLayout(Console& console, const Layout& layout) {
@@ -117,7 +117,6 @@ std::optional<std::string> chooseTrackFile(LayoutContext& game, bool lastNotFoun
 
 bool layoutExists(Files& files, const Layout& layout) {
     try {
-        files.closeFile(layoutFileNo);
         const ScopedFile file(files, layout.layoutName + ".TRK", FileMode::input, layoutFileNo);
         return true;
     } catch (const GameError&) {

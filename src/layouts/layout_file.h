@@ -10,12 +10,11 @@ class Files;
 struct Layout;
 struct LayoutContext;
 
-// Opens layoutName + ".TRK" as file 1 with 79-byte records, creating it empty if absent.
-void openLayoutFile(Files& files, const Layout& layout);
-// Reads records 1-23 into layoutRows (a space ends a row as open ground; a first byte 0
-// makes the row open ground and marks the layout changed).
+// Reads records 1-23 of layoutName + ".TRK" (file 1, created empty when absent) into
+// layoutRows (a space ends a row as open ground; a first byte 0 makes the row open ground and
+// marks the layout changed). The file is closed again, so the editor and play hold none.
 void loadLayoutRows(Files& files, Layout& layout);
-// Writes layoutRows 1-23 into records 1-23 of the open layout file, then closes it.
+// Writes layoutRows 1-23 into records 1-23 of layoutName + ".TRK" (file 1).
 void saveLayout(Files& files, const Layout& layout);
 // Clears the screen, hides the cursor and writes layout rows 1-23 on screen rows 1-23.
 void drawLayout(Console& console, const Layout& layout);

@@ -58,8 +58,8 @@ std::string readPart(Files& files, const std::string& name, const Part& part) {
 
 void writePart(Files& files, const std::string& name, const Part& part, std::string_view bytes) {
     const bool records = part.kind == Kind::records;
-    const ScopedFile file(files, name, records ? FileMode::random : FileMode::output, setFileNo,
-                          records ? part.recordLength : 128);
+    ScopedFile file(files, name, records ? FileMode::random : FileMode::output, setFileNo,
+                    records ? part.recordLength : 128);
     if (records) {
         const auto length = static_cast<std::size_t>(part.recordLength);
         files.setFields(setFileNo, {part.recordLength});
@@ -79,6 +79,7 @@ void writePart(Files& files, const std::string& name, const Part& part, std::str
             start = end + 1;
         }
     }
+    file.close();
 }
 
 // Reads "text\r\n" at pos (LF alone also ends it).

@@ -138,25 +138,8 @@ void Files::closeFile(int fileNo) {
     if (auto r = file->finish()) replace(std::move(*r));
 }
 
-void Files::closeAll() {
-    std::optional<GameError> first;
-    for (int n = 1; n <= maxFiles; ++n) {
-        try {
-            closeFile(n);
-        } catch (const GameError& e) {
-            if (!first) first = e;
-        }
-    }
-    if (first) throw *first;
-}
-
-void Files::abandonFile(int fileNo) {
+void Files::abandonFile(int fileNo) noexcept {
     if (isOpen(fileNo)) files_[fileNo].reset();
-}
-
-void Files::abandonAll() {
-    for (auto& slot : files_) slot.reset();
-    abandonSaveSet();
 }
 
 bool Files::exists(std::string_view name) const {

@@ -3,13 +3,13 @@
 
 #include <array>
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_names.h"
@@ -51,12 +51,8 @@ class Files {
     void openFile(std::string_view name, FileMode mode, int fileNo, int recordLength = 128);
     // Closing a number that is not open is harmless; closing commits what was written.
     void closeFile(int fileNo);
-    void closeAll();
     // Drops one file without committing what was written to it; its number is free again.
-    void abandonFile(int fileNo);
-    // Drops every open file without committing what was written to it: after a failure the
-    // files keep their old contents whole, and every file number is free again.
-    void abandonAll();
+    void abandonFile(int fileNo) noexcept;
     bool isOpen(int fileNo) const;
 
     // The next line without its line end (CRLF or LF), at most 255 characters; a longer
@@ -154,9 +150,10 @@ class SaveSet {
     Files& files_;
 };
 
-// A numbered file open for the guard's lifetime. Leaving the scope normally closes it, which
-// commits what was written; an error leaving it drops the file unwritten instead, so a
-// failure never commits half a file and never leaves its number taken.
+// A numbered file open for the guard's lifetime, its one owner. close() commits what was
+// written and raises when that fails; leaving the scope without it drops the file unwritten
+// (reading needs no close), so a failure never commits half a file, a destructor never
+// raises, and the number is always free again.
 class ScopedFile {
   public:
     ScopedFile(Files& files, std::string_view name, FileMode mode, int fileNo,
@@ -164,20 +161,18 @@ class ScopedFile {
         : files_(files), fileNo_(fileNo) {
         files_.openFile(name, mode, fileNo, recordLength);
     }
-    // A close that fails on a normal way out raises its error, as close() would.
-    ~ScopedFile() noexcept(false) {
-        if (!open_) return;
-        open_ = false;
-        if (std::uncaught_exceptions() > exceptionsAtOpen_)
-            files_.abandonFile(fileNo_);
-        else
-            files_.closeFile(fileNo_);
+    ~ScopedFile() {
+        if (open_) files_.abandonFile(fileNo_);
     }
+    // A handle handed on: the new one owns the file.
+    ScopedFile(ScopedFile&& other) noexcept
+        : files_(other.files_), fileNo_(other.fileNo_), open_(std::exchange(other.open_, false)) {}
     ScopedFile(const ScopedFile&) = delete;
     ScopedFile& operator=(const ScopedFile&) = delete;
+    ScopedFile& operator=(ScopedFile&&) = delete;
 
     int number() const { return fileNo_; }
-    // Closes the file now, where the order of closes matters.
+    // Commits what was written and frees the number; a failure raises its error.
     void close() {
         open_ = false;
         files_.closeFile(fileNo_);
@@ -186,7 +181,6 @@ class ScopedFile {
   private:
     Files& files_;
     int fileNo_;
-    int exceptionsAtOpen_ = std::uncaught_exceptions();
     bool open_ = true;
 };
 

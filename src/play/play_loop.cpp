@@ -39,7 +39,6 @@ void startPlay(Game& game) {
         if (layoutExists(game.files, game.layout)) break;
     }
     readRouteFactor(game.files, game.layout);
-    openLayoutFile(game.files, game.layout);
     loadLayoutRows(game.files, game.layout);
     game.layout.layoutChanged = false;
     resetGame(game.console, game.play, game.movers, game.roster);

@@ -61,7 +61,6 @@ FileStatus readTrainFile(Files& files, Roster& roster, std::string& name, int sl
     if (!isPlainDosName(fileName)) return FileStatus::notFound;
     std::string cars;
     try {
-        files.closeFile(lookupFile);
         const ScopedFile file(files, fileName, FileMode::input, lookupFile);
         cars = files.readFileLine(lookupFile);
     } catch (const GameError&) {
@@ -86,8 +85,9 @@ void rebuildConsists(Roster& roster) {
 }
 
 void writeTrainFile(Files& files, const std::string& name, const std::string& cars) {
-    const ScopedFile file(files, name + ".CAR", FileMode::output, writeFile);
+    ScopedFile file(files, name + ".CAR", FileMode::output, writeFile);
     files.writeFileLine(writeFile, cars);
+    file.close();
 }
 
 }  // namespace zimbrook

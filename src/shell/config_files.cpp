@@ -2,6 +2,7 @@
 #include "shell/config_files.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "colours/colour_file.h"
@@ -13,6 +14,8 @@ namespace zimbrook {
 namespace {
 
 constexpr const char* monitorFileName = "KORVACMP";
+// Both files are opened as this number, one at a time.
+constexpr int configFileNo = 1;
 
 bool inColourRange(int c) {
     return c >= 0 && c <= 15;
@@ -48,12 +51,11 @@ MonitorType monitorTypeOf(char stored) {
 
 void writeMonitorAnswer(Files& files, Settings& settings, MonitorType type) {
     const char answer = type == MonitorType::colour ? colourAnswer : monochromeAnswer;
-    if (!files.isOpen(configFileNo))
-        files.openFile(monitorFileName, FileMode::random, configFileNo, 1);
+    ScopedFile file(files, monitorFileName, FileMode::random, configFileNo, 1);
     files.setFields(configFileNo, {1});
     files.setField(configFileNo, 0, std::string(1, answer));
     files.putRecord(configFileNo, 1);
-    files.closeFile(configFileNo);
+    file.close();
     settings.monitorType = type;
 }
 
@@ -63,9 +65,8 @@ void loadColourFile(Files& files, Settings& s) {
     // Where the file is missing and cannot be created, the colours are the repaired ones of
     // an empty file and nothing is kept: a read-only directory is still playable.
     const bool kept = files.createIfPossible(colourFileName);
-    if (kept) {
-        openColourFile(files, configFileNo);
-    }
+    std::optional<ScopedFile> file;
+    if (kept) file.emplace(openColourFile(files, configFileNo));
     const auto stored = [&](int record) {
         return kept ? readColourPair(files, configFileNo, record) : ColourPair{};
     };
@@ -86,6 +87,7 @@ void loadColourFile(Files& files, Settings& s) {
         s.colourTable[2][static_cast<std::size_t>(n)] = train.bg;
         store(n, storedTrain, train);
     }
+    if (file) file->close();
 }
 
 void deriveColours(Settings& s) {
@@ -96,12 +98,11 @@ void deriveColours(Settings& s) {
 }
 
 void readMonitorType(Files& files, Settings& s) {
-    files.closeFile(configFileNo);
     char stored = '\0';
     // Created empty on first use, but only where the directory allows: a missing file
     // reads as the question never answered.
     if (files.createIfPossible(monitorFileName)) {
-        files.openFile(monitorFileName, FileMode::random, configFileNo, 1);
+        const ScopedFile file(files, monitorFileName, FileMode::random, configFileNo, 1);
         files.getRecord(configFileNo, 1);
         stored = files.recordBuffer(configFileNo)[0];
     }
@@ -136,10 +137,7 @@ bool askMonitorType(ScreenContext& screen) {
             writeMonitorAnswer(screen.files, screen.settings, MonitorType::monochrome);
             return true;
         }
-        if (c == keys::escape) {
-            screen.files.closeFile(configFileNo);
-            return false;
-        }
+        if (c == keys::escape) return false;
     }
 }
 

@@ -6,15 +6,11 @@ class Files;
 struct Settings;
 struct ScreenContext;
 
-// The file number both files are read through; the start-up closes it after the colour file.
-inline constexpr int configFileNo = 1;
-
-// Reads KORVACLR into the settings, rewriting the records it had to repair (file 1, left
-// open for the start-up to close).
+// Reads KORVACLR into the settings, rewriting the records it had to repair (file 1).
 void loadColourFile(Files& files, Settings& settings);
 // Highlight and effect colours from the track and background colours.
 void deriveColours(Settings& settings);
-// Opens KORVACMP (file 1, created when absent, left open) and reads the monitor type;
+// Reads the monitor type from KORVACMP (file 1, created when absent);
 // a monochrome monitor forces the highlight colours to 0 on 15.
 void readMonitorType(Files& files, Settings& settings);
 // The colour-monitor question, asked once a run; true when the colour menu is to be shown

@@ -58,9 +58,6 @@ void guarded(Stage stage) {
 }  // namespace
 
 void errorTrap(Game& game, int number) {
-    // What the failed operation had half written is dropped, and its file numbers are free:
-    // otherwise the next open of the same number would fail with error 55 for good.
-    game.files.abandonAll();
     guarded([&] { report(game, number); });
     guarded([&] { game.console.waitKey(1); });
     guarded([&] { resetAfterError(game.console, game.play, game.movers, game.roster); });

@@ -73,7 +73,6 @@ Choice dispatch(Game& game, char choice) {
     switch (choice) {
         case keys::escape:
         case 'Q':
-            game.files.closeAll();
             game.console.clearScreen();
             return Choice::quit;
         case 'C':

@@ -83,7 +83,6 @@ void runStartUpSteps(Game& game) {
     loadColourFile(game.files, game.settings);
     showPleaseWait(game.console);
     setInitialValues(game.play, game.movers, game.roster);
-    game.files.closeFile(configFileNo);
 
     loadDefaultTrains(game.files, game.roster);
     rebuildConsists(game.roster);

@@ -223,7 +223,8 @@ TEST_F(Editor, FinishThatFailsAnywhereLeavesAllFourFilesAsTheyWere) {
         } catch (const GameError& e) {
             EXPECT_EQ(e.number(), c.error) << c.what;
         }
-        g.files.abandonAll();  // as the error trap does
+        // Nothing is left for the error trap to close: every number is free again.
+        for (int n = 1; n <= Files::maxFiles; ++n) EXPECT_FALSE(g.files.isOpen(n)) << c.what;
         const std::pair<const char*, std::string> before[] = {
             {"T.TRK", fixtureImage()}, {"T.SW1", gridImage({})}, {"T.SW2", "old"}, {"T.RT", "old"}};
         for (const auto& [name, bytes] : before) {

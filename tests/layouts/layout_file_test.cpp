@@ -30,7 +30,6 @@ class LayoutFile : public ::testing::Test {
     void SetUp() override { t.game.layout.layoutName = "T"; }
     void load(const std::string& bytes) {
         t.dir.write("T.TRK", bytes);
-        openLayoutFile(t.files, t.game.layout);
         loadLayoutRows(t.files, t.game.layout);
     }
     const std::string& row(int r) const { return t.game.layout.layoutRows[r]; }
@@ -103,7 +102,6 @@ TEST_F(LayoutFile, SaveWritesRecordsOneToTwentyThreeAndKeepsTheRest) {
     load(fullImage() + tail);
     t.game.layout.setCode(1, 1, 201);
     t.game.layout.layoutRows[23] = "short";  // padded with spaces, read back as open ground
-    openLayoutFile(t.files, t.game.layout);
     saveLayout(t.files, t.game.layout);
     EXPECT_FALSE(t.files.isOpen(1));
 
@@ -118,12 +116,10 @@ TEST_F(LayoutFile, SaveWritesRecordsOneToTwentyThreeAndKeepsTheRest) {
 }
 
 TEST_F(LayoutFile, SavingANewLayoutGivesTwentyThreeFullRecords) {
-    openLayoutFile(t.files, t.game.layout);
+    loadLayoutRows(t.files, t.game.layout);
     EXPECT_TRUE(t.dir.exists("T.TRK"));
     EXPECT_EQ(t.dir.read("T.TRK"), "");
-    loadLayoutRows(t.files, t.game.layout);
     EXPECT_TRUE(t.game.layout.layoutChanged);
-    openLayoutFile(t.files, t.game.layout);
     saveLayout(t.files, t.game.layout);
     std::string expected;
     for (int r = 1; r <= 23; ++r) expected += openRow();

@@ -54,7 +54,6 @@ void chartPicture(TestGame& t, const Shipped& s) {
     t.game.layout.layoutName = s.name;
     showPicture(t, readPicture(s));
     ASSERT_TRUE(chartSwitches(t.console, t.files, t.game.settings, t.game.layout, t.game.editor));
-    openLayoutFile(t.files, t.game.layout);
     saveLayout(t.files, t.game.layout);
 }
 
@@ -232,7 +231,6 @@ TEST_P(ShippedLayout, ShippedFilesLoadForPlay) {
         fs::copy_file(dataDir / name, g.dir.path() / name);
     g.game.layout.layoutName = GetParam().name;
     readRouteFactor(g.files, g.game.layout);
-    openLayoutFile(g.files, g.game.layout);
     loadLayoutRows(g.files, g.game.layout);
     loadSwitchFiles(g.files, g.game.layout);
     EXPECT_FALSE(g.game.layout.layoutChanged);

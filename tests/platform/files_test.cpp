@@ -194,7 +194,7 @@ TEST(FileErrors, EachNumberArises) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(errorOf(c.action), c.error) << c.what;
-        files.closeAll();
+        files.closeFile(1);
     }
     EXPECT_FALSE(dir.exists("R0"));
     EXPECT_FALSE(dir.exists("R1"));
@@ -214,7 +214,7 @@ TEST(FileErrors, WriteProtectedFile) {
     files.getRecord(1, 1);
     EXPECT_EQ(files.recordBuffer(1), "keep");
     EXPECT_EQ(errorOf([&] { files.putRecord(1, 1); }), err::writeProtected);
-    files.closeAll();
+    files.closeFile(1);
     EXPECT_EQ(dir.read("LOCKED.TRK"), "keep");
     EXPECT_EQ(entries(dir), std::vector<std::string>{"LOCKED.TRK"});
 
@@ -309,21 +309,25 @@ TEST(TextFiles, OutputReplacesTheFileOnlyAtClose) {
     EXPECT_EQ(entries(dir), std::vector<std::string>{"KORVA.RT"});
 }
 
-// A guarded file commits when its scope ends normally, and is dropped unwritten when an
-// error leaves the scope; either way its number is free again.
-TEST(ScopedFiles, CommitOnTheWayOutDropOnAnError) {
+// A guarded file commits only when it is closed; leaving the scope without that, by an
+// error or not, drops it unwritten. Either way its number is free again.
+TEST(ScopedFiles, CommitOnCloseDropOtherwise) {
     struct Case {
         const char* name;
         FileMode mode;
+        bool closes;
         bool fails;
         const char* after;  // the file's bytes afterwards
     };
     const Case cases[] = {
-        {"text written", FileMode::output, false, "NEW\r\n"},
-        {"text failing", FileMode::output, true, "OLD\r\n"},
-        {"record written", FileMode::random, false, "NEW\r\n"},
-        {"record failing", FileMode::random, true, "OLD\r\n"},
-        {"read failing", FileMode::input, true, "OLD\r\n"},
+        {"text closed", FileMode::output, true, false, "NEW\r\n"},
+        {"text left open", FileMode::output, false, false, "OLD\r\n"},
+        {"text failing", FileMode::output, false, true, "OLD\r\n"},
+        {"record closed", FileMode::random, true, false, "NEW\r\n"},
+        {"record left open", FileMode::random, false, false, "OLD\r\n"},
+        {"record failing", FileMode::random, false, true, "OLD\r\n"},
+        {"read left open", FileMode::input, false, false, "OLD\r\n"},
+        {"read failing", FileMode::input, false, true, "OLD\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,7 +335,7 @@ TEST(ScopedFiles, CommitOnTheWayOutDropOnAnError) {
         dir.write("KORVA.RT", "OLD\r\n");
         Files files(dir.path());
         const int error = errorOf([&] {
-            const ScopedFile file(files, "KORVA.RT", c.mode, 3, 4);
+            ScopedFile file(files, "KORVA.RT", c.mode, 3, 4);
             EXPECT_TRUE(files.isOpen(3));
             if (c.mode == FileMode::output) files.writeFileLine(3, "NEW");
             if (c.mode == FileMode::random) {
@@ -340,6 +344,7 @@ TEST(ScopedFiles, CommitOnTheWayOutDropOnAnError) {
                 files.putRecord(3, 1);
             }
             if (c.fails) throw GameError(err::deviceIoError);
+            if (c.closes) file.close();
         });
         EXPECT_EQ(error, c.fails ? err::deviceIoError : 0);
         EXPECT_FALSE(files.isOpen(3));

@@ -174,7 +174,7 @@ TEST(SaveSet, AbandonedSetWritesNothingAndANewRecordFileAppearsOnlyWithTheSet) {
         EXPECT_FALSE(dir.exists("NEW.SW1"));
     }
     EXPECT_EQ(readAll(dir), Contents{});
-    files.closeAll();  // the set's files went with it: nothing to commit now
+    files.closeFile(1);  // the set's files went with it: nothing to commit now
     EXPECT_EQ(readAll(dir), Contents{});
 
     SaveSet save(files);

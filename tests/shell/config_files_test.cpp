@@ -102,8 +102,7 @@ TEST_P(ColourFileRepair, RepairsIntoMemoryAndRewritesAllFourRecords) {
     TestGame t;
     if (c.fileExists) t.dir.write("KORVACLR", c.bytes);
     loadColourFile(t.files, t.game.settings);
-    EXPECT_TRUE(t.files.isOpen(1)) << "the start-up closes the colour file later";
-    t.files.closeFile(1);
+    EXPECT_FALSE(t.files.isOpen(1));
 
     const Settings& s = t.game.settings;
     EXPECT_EQ(s.trackColour, c.screen.fg);
@@ -131,7 +130,6 @@ TEST(ColourFile, LongerFileKeepsItsTailAndGetsFourValidRecords) {
     TestGame t;
     t.dir.write("KORVACLR", rec(0, 0) + rec(0, 0) + rec(0, 0) + rec(0, 0) + "tail");
     loadColourFile(t.files, t.game.settings);
-    t.files.closeFile(1);
     EXPECT_EQ(t.dir.read("KORVACLR"), rec(15, 1) + rec(15, 1) + rec(15, 1) + rec(15, 1) + "tail");
 }
 
@@ -149,7 +147,6 @@ TEST(ColourFile, OnlyARepairRewritesTheFile) {
         t.dir.write("KORVACLR", needsRepair ? clash : sound);
         const auto before = inode(t);
         loadColourFile(t.files, t.game.settings);
-        t.files.closeFile(1);
         EXPECT_EQ(inode(t) != before, needsRepair);
         EXPECT_EQ(t.dir.read("KORVACLR"),
                   needsRepair ? rec(2, 3) + rec(14, 4) + rec(6, 7) + rec(14, 4) : sound);
@@ -218,8 +215,7 @@ TEST(MonitorFile, StatesGiveTheMonitorType) {
         EXPECT_EQ(s.monitorType, c.monitorType) << c.name;
         EXPECT_EQ(s.highlightForeground, c.highlightFg) << c.name;
         EXPECT_EQ(s.highlightBackground, c.highlightBg) << c.name;
-        EXPECT_TRUE(t.files.isOpen(1)) << c.name << ": left open for the question";
-        t.files.closeAll();
+        EXPECT_FALSE(t.files.isOpen(1)) << c.name << ": closed again";
         EXPECT_EQ(t.dir.read("KORVACMP"), c.bytes) << c.name << ": reading never changes the file";
         EXPECT_TRUE(t.dir.exists("KORVACMP")) << c.name;
     }

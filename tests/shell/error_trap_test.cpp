@@ -35,23 +35,6 @@ TEST(ErrorTrap, NumberedReportIsWrittenOverTheScreenFromRow23) {
 }
 
 // A save cut short by an error must neither land half-done nor keep its file number taken.
-TEST(ErrorTrap, DropsHalfWrittenFilesAndFreesTheirNumbers) {
-    TestGame t;
-    t.dir.write("KORVA.TRK", std::string(79, 'A'));
-    t.files.openFile("KORVA.TRK", FileMode::random, 1, 79);
-    t.files.setFields(1, {79});
-    t.files.setField(1, 0, std::string(79, 'B'));
-    t.files.putRecord(1, 1);
-    t.files.openFile("KORVAX.CAR", FileMode::output, 5);
-    t.files.writeFileLine(5, "XY");
-    t.display.type("k");
-    errorTrap(t.game, 61);
-    EXPECT_EQ(t.dir.read("KORVA.TRK"), std::string(79, 'A'));
-    EXPECT_FALSE(t.dir.exists("KORVAX.CAR"));
-    EXPECT_NO_THROW(t.files.openFile("KORVA.TRK", FileMode::random, 1, 79));
-    EXPECT_NO_THROW(t.files.openFile("KORVAX.CAR", FileMode::output, 5));
-}
-
 TEST(ErrorTrap, FileNotFoundNamesTheDefaultFiles) {
     TestGame t;
     fillScreen(t);

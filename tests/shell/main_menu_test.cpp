@@ -121,11 +121,10 @@ TEST(MainMenu, ScreenColourPickersPreviewTheScreenPair) {
     }
 }
 
-TEST(MainMenu, QuitKeysCloseFilesClearTheScreenAndReturn) {
+TEST(MainMenu, QuitKeysLeaveNoFileOpenClearTheScreenAndReturn) {
     const std::string quitKeys[] = {"q", "Q", "\x1b", zimbrook::key(scan::pageDown)};
     for (const std::string& keys : quitKeys) {
         TestGame t;
-        t.files.openFile("OTHER.TXT", FileMode::output, 3);
         EXPECT_TRUE(runMenu(t, keys)) << "key " << int(static_cast<unsigned char>(keys.back()));
         EXPECT_EQ(t.display.pendingKeys(), 0u);
         for (int n = 1; n <= Files::maxFiles; ++n) EXPECT_FALSE(t.files.isOpen(n)) << "file " << n;
@@ -259,7 +258,6 @@ TEST(LayoutExists, OnlyAReadableLayoutFileCounts) {
         TestGame t;
         if (c.makeFile) t.dir.write("KORVA.TRK", std::string(79 * 23, ' '));
         if (c.makeDirectory) std::filesystem::create_directory(t.dir.path() / "KORVA.TRK");
-        t.files.openFile("KORVACMP", FileMode::random, 1, 1);
         t.game.layout.layoutName = c.layoutName;
         EXPECT_EQ(layoutExists(t.files, t.game.layout), c.exists) << c.name;
         EXPECT_FALSE(t.files.isOpen(1)) << c.name;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game.h"
+#include "layouts/layout.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/environment.h"
@@ -46,7 +47,8 @@ zimbrook::PlayPlace playPlace(const zimbrook::CommandLine& line) {
     if (line.dir) in.requested = fs::path(*line.dir);
     in.dataHome = zimbrook::xdgBaseDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
                                              ".local/share");
-    if (!line.dir) in.dataSet = zimbrook::findDataSet(dataSetCandidates());
+    in.trackFileBytes = zimbrook::layoutRowCount * zimbrook::layoutColCount;
+    in.dataSet = zimbrook::findDataSet(dataSetCandidates(), in.trackFileBytes);
     return zimbrook::choosePlayDirectory(in);
 }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/ascii.h"
+#include "platform/dos_names.h"
 
 namespace zimbrook {
 namespace fs = std::filesystem;
@@ -17,6 +18,17 @@ namespace {
 bool hasExtension(const std::string& name, std::string_view ext) {
     const std::string u = upperAscii(name);
     return u.size() > ext.size() + 1 && u.ends_with(ext) && u[u.size() - ext.size() - 1] == '.';
+}
+
+// Whether a player has used dir: it holds any track file, whatever its case or size.
+bool holdsLayout(const fs::path& dir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (hasExtension(it->path().filename().string(), "TRK") && it->is_regular_file(ec)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -31,19 +43,30 @@ bool isFirstUseDataName(const std::string& name) {
     return upperAscii(name) == "KORVACLR";
 }
 
-bool holdsLayout(const fs::path& dir) {
+bool holdsCompleteLayout(const fs::path& dir, std::uintmax_t trackFileBytes) {
     std::error_code ec;
+    const auto regular = [&](const std::string& name) {
+        std::error_code statEc;
+        return fs::is_regular_file(dir / name, statEc);
+    };
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (hasExtension(it->path().filename().string(), "TRK") && it->is_regular_file(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.ends_with(".TRK")) continue;
+        const std::string base = name.substr(0, name.size() - 4);
+        if (!nameFaults(base).none() || upperAscii(base) != base) continue;
+        std::error_code sizeEc;
+        if (!it->is_regular_file(sizeEc) || it->file_size(sizeEc) != trackFileBytes) continue;
+        if (regular(base + ".SW1") && regular(base + ".SW2") && regular(base + ".RT")) {
             return true;
         }
     }
     return false;
 }
 
-std::optional<fs::path> findDataSet(const std::vector<fs::path>& candidates) {
+std::optional<fs::path> findDataSet(const std::vector<fs::path>& candidates,
+                                    std::uintmax_t trackFileBytes) {
     for (const fs::path& c : candidates) {
-        if (holdsLayout(c)) return c;
+        if (holdsCompleteLayout(c, trackFileBytes)) return c;
     }
     return std::nullopt;
 }
@@ -65,20 +88,36 @@ void seedPlayDirectory(const fs::path& dir, const fs::path& data) {
 }
 
 PlayPlace choosePlayDirectory(const PlaceInputs& in) {
+    std::error_code ec;
+    const auto isDataSet = [&](const fs::path& dir) {
+        std::error_code sameEc;
+        return in.dataSet && fs::equivalent(dir, *in.dataSet, sameEc);
+    };
     if (in.requested) {
-        std::error_code ec;
         if (!fs::is_directory(*in.requested, ec)) {
             return {{}, "no such directory: " + in.requested->string()};
         }
+        if (isDataSet(*in.requested)) {
+            return {{},
+                    in.requested->string() +
+                        " is the installed data set, which an install replaces; play in a copy"};
+        }
         return {*in.requested, {}};
     }
-    if (holdsLayout(in.current)) return {in.current, {}};
+    if (holdsCompleteLayout(in.current, in.trackFileBytes) && !isDataSet(in.current)) {
+        return {in.current, {}};
+    }
     if (!in.dataHome) {
         return {{}, "no play directory: set HOME or XDG_DATA_HOME, or use --dir DIR"};
     }
     const fs::path dir = *in.dataHome / "zimbrook";
+    if (isDataSet(dir)) {
+        return {{},
+                "the play directory " + dir.string() +
+                    " is the installed data set; set XDG_DATA_HOME elsewhere or use --dir DIR"};
+    }
     if (!in.dataSet) {
-        if (holdsLayout(dir)) return {dir, {}};
+        if (holdsCompleteLayout(dir, in.trackFileBytes)) return {dir, {}};
         return {{}, "the default data set is not installed; use --dir DIR"};
     }
     try {

@@ -2,6 +2,7 @@
 // player's own play directory, given the default data set on first use.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,12 +17,15 @@ bool isGameDataName(const std::string& name);
 // player who removes it later gets the game's own defaults, so it is never seeded again.
 bool isFirstUseDataName(const std::string& name);
 
-// True when dir holds a layout: a regular file named *.TRK, case ignored.
-bool holdsLayout(const std::filesystem::path& dir);
+// True when dir holds a complete layout as the game writes one: NAME.TRK of trackFileBytes
+// bytes with NAME.SW1, NAME.SW2 and NAME.RT, all regular files, NAME a DOS name in upper
+// case. A stray "ride.trk" or a lone track file does not count.
+bool holdsCompleteLayout(const std::filesystem::path& dir, std::uintmax_t trackFileBytes);
 
-// The first candidate that holds a layout, so that a half-installed set is passed over.
+// The first candidate that holds a complete layout, so that a half-installed set is passed
+// over.
 std::optional<std::filesystem::path> findDataSet(
-    const std::vector<std::filesystem::path>& candidates);
+    const std::vector<std::filesystem::path>& candidates, std::uintmax_t trackFileBytes);
 
 // Creates dir when absent and copies in every game data file of data that dir lacks, and the
 // shipped colours too while dir holds no layout yet; the player's own files are never
@@ -34,6 +38,7 @@ struct PlaceInputs {
     std::optional<std::filesystem::path> requested;  // --dir, played in as it stands
     std::optional<std::filesystem::path> dataHome;   // the XDG data home, if any
     std::optional<std::filesystem::path> dataSet;    // the default data set, if found
+    std::uintmax_t trackFileBytes = 0;               // the size of a layout's track file
 };
 
 struct PlayPlace {
@@ -42,7 +47,8 @@ struct PlayPlace {
 };
 
 // The play-directory rule: the requested directory; else the current one when it holds a
-// layout; else dataHome/zimbrook, prepared from the data set. Writes nothing in current.
+// complete layout; else dataHome/zimbrook, prepared from the data set. The data set itself
+// is never a play directory, since an install replaces it. Writes nothing in current.
 PlayPlace choosePlayDirectory(const PlaceInputs& in);
 
 }  // namespace zimbrook

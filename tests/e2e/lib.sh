@@ -49,7 +49,9 @@ e2e_fresh_server() {
 # e2e_start <cols> <rows>: starts the game in a fresh play directory with the KORVA files
 # (left empty when E2E_EMPTY is set; used as it stands when E2E_KEEP_PLAY is set), with the
 # extra NAME=value words of E2E_ENV in its environment, the words of E2E_ARGS as its
-# arguments, and run through the command words of E2E_RUN_AS (see e2e_unprivileged).
+# arguments, and run through the command words of E2E_RUN_AS (see e2e_unprivileged). HOME is
+# a scratch folder and XDG_DATA_HOME unset unless E2E_ENV sets them, so that a game that does
+# not play where it started never reaches the real player's play directory.
 # The pane stays open after the game ends so that its terminal modes can be inspected.
 e2e_start() {
     local cols=$1 rows=$2
@@ -70,8 +72,8 @@ echo \$? > "$E2E_DIR/status"
 exec sleep 3600
 RUN
     e2e_tmux -u new-session -d -s game -x "$cols" -y "$rows" \
-        env LANG=C.UTF-8 LC_ALL=C.UTF-8 XDG_STATE_HOME="$E2E_DIR/state" \
-        SDL_AUDIODRIVER=dummy ${E2E_ENV:-} sh "$E2E_DIR/run.sh"
+        env -u XDG_DATA_HOME LANG=C.UTF-8 LC_ALL=C.UTF-8 XDG_STATE_HOME="$E2E_DIR/state" \
+        HOME="$E2E_DIR/home" SDL_AUDIODRIVER=dummy ${E2E_ENV:-} sh "$E2E_DIR/run.sh"
     e2e_tmux resize-window -t game -x "$cols" -y "$rows" >/dev/null 2>&1 || true
     local i
     for ((i = 0; i < 100; i++)); do

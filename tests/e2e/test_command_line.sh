@@ -2,7 +2,8 @@
 # The command line and the play-directory rule as a player meets them: --help and --version
 # answer without a terminal and write nothing; started in a directory without a layout the
 # game plays in the player's play directory, seeded from the data set, and writes nothing
-# where it was started; --dir plays in a directory as it stands.
+# where it was started, even where stray track files lie; --dir plays in a directory as it
+# stands.
 # Usage: test_command_line.sh <zimbrook binary> <source dir>
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_setup "$@"
@@ -75,6 +76,30 @@ for xdg in "" "XDG_DATA_HOME=rel/data"; do
     done
 done
 e2e_pass "started where there is no layout, the game plays in ~/.local/share/zimbrook and writes nothing where it started"
+
+# Files that look like a layout but are not one of the game's: a GPS track, a lone track file
+# and a layout's four files in lower case. The folder is no play directory and gets nothing.
+rm -rf "$home" "$E2E_DIR/play"
+mkdir -p "$E2E_DIR/play"
+head -c $((23 * 79)) /dev/zero | tr '\0' '\372' >"$E2E_DIR/play/RIDE.TRK"
+printf '<gpx/>\n' >"$E2E_DIR/play/ride.trk"
+for ext in trk sw1 sw2 rt; do cp "$E2E_SRC/data/KORVA.${ext^^}" "$E2E_DIR/play/korva.$ext"; done
+before=$(ls -A "$E2E_DIR/play")
+E2E_KEEP_PLAY=1 E2E_ENV="HOME=$home" e2e_start 80 25
+e2e_wait_for "Yardmoor Main Menu" 10 6 || fail "no main menu"
+e2e_send p
+e2e_wait_for "Type The Track File" || fail "no track chooser"
+e2e_screen | grep -q "KORVA   .TRK" || fail "the chooser does not list the play directory's layouts"
+e2e_screen | grep -q "RIDE" && fail "the chooser lists the folder it was started in"
+e2e_send Enter
+e2e_wait_for "Yardmoor Main Menu" 10 6 || fail "no main menu after the chooser"
+e2e_send q
+status=$(e2e_wait_exit 10) || fail "the game did not end"
+[[ $status == 0 ]] || fail "the game ended with status $status"
+[[ $(ls -A "$E2E_DIR/play") == "$before" ]] ||
+    fail "the game wrote where it was started: $(ls -A "$E2E_DIR/play" | tr '\n' ' ')"
+[[ -e $home/.local/share/zimbrook/KORVACLR ]] || fail "the game did not play in ~/.local/share/zimbrook"
+e2e_pass "a folder with ride.trk, a lone RIDE.TRK or a layout in lower case is no play directory and gets no files"
 
 # --dir takes a directory as it stands: here only the trains, and no layout is copied in.
 mkdir -p "$E2E_DIR/chosen"

@@ -1,6 +1,7 @@
 // The byte-stream key decoder: the built-in sequence table, UTF-8, and the escape delay.
 #include "platform/key_decoder.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/cp437.h"
@@ -107,9 +108,12 @@ std::string keyBytesForChar(char32_t ch) {
 double escapeDelayFrom(const char* value) {
     if (value == nullptr || *value == '\0') return defaultEscapeDelay;
     char* end = nullptr;
-    const long ms = std::strtol(value, &end, 10);
+    errno = 0;
+    const long long ms = std::strtoll(value, &end, 10);
     if (*end != '\0' || ms < 0) return defaultEscapeDelay;
-    return (ms > 10000 ? 10000 : ms) / 1000.0;
+    // Too large to hold (ERANGE) is past the cap as well.
+    if (errno == ERANGE || ms > maxEscapeDelayMs) return maxEscapeDelayMs / 1000.0;
+    return static_cast<double>(ms) / 1000.0;
 }
 
 KeyDecoder::KeyDecoder(const std::vector<KeySequence>& sequences, double escapeDelay, bool utf8)

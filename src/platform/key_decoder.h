@@ -28,8 +28,11 @@ std::vector<KeySequence> builtInSequences();
 std::string keyBytesForChar(char32_t ch);
 
 inline constexpr double defaultEscapeDelay = 0.025;
+// The longest escape delay: past it a player pressing Esc again would make an Alt chord of the
+// two presses, so a lone Esc would never count.
+inline constexpr long long maxEscapeDelayMs = 1000;
 // ESCDELAY's value, in milliseconds as terminals count it, as seconds; unset or not a number
-// gives the default, and a value above ten seconds counts as ten.
+// gives the default, and any value above a second (however large) counts as a second.
 double escapeDelayFrom(const char* value);
 
 // An Esc starts a sequence. Bytes that follow it within the escape delay (counted from the

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace zimbrook {
 namespace {
@@ -48,8 +49,12 @@ TEST(Cp437, AsciiStandInsArePrintable) {
         const char c = asciiStandIn(static_cast<std::uint8_t>(code));
         EXPECT_TRUE(c >= 32 && c < 127) << code;
     }
-    EXPECT_EQ(asciiStandIn(205), '=');
-    EXPECT_EQ(asciiStandIn('A'), 'A');
+    // The arrows of the key lines point as the locomotives' stand-ins do.
+    const std::pair<std::uint8_t, char> cases[] = {
+        {205, '='}, {'A', 'A'}, {16, '>'}, {17, '<'}, {24, '^'},
+        {25, 'v'},  {26, '>'},  {27, '<'}, {30, '^'}, {31, 'v'},
+    };
+    for (const auto& [code, standIn] : cases) EXPECT_EQ(asciiStandIn(code), standIn) << +code;
 }
 
 }  // namespace

@@ -169,8 +169,20 @@ TEST(KeyDecoder, EscapeDelayFromTheEnvironment) {
         double seconds;
     };
     const Case cases[] = {
-        {nullptr, 0.025}, {"", 0.025},   {"100", 0.1},    {"0", 0},
-        {"abc", 0.025},   {"-5", 0.025}, {"25ms", 0.025}, {"99999999", 10},
+        {nullptr, 0.025},
+        {"", 0.025},
+        {"100", 0.1},
+        {"0", 0},
+        {"abc", 0.025},
+        {"-5", 0.025},
+        {"25ms", 0.025},
+        {"1000", 1},
+        {"1001", 1},
+        {"99999999", 1},
+        {"2147483648", 1},
+        {"99999999999999", 1},
+        {"99999999999999999999999", 1},
+        {"-99999999999999999999999", 0.025},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(escapeDelayFrom(c.value), c.seconds) << (c.value ? c.value : "unset");

@@ -78,7 +78,7 @@ play_korva() {
     wait_for "Type The Track File"
     keys -l KORVA
     keys Enter
-    wait_for "launch"
+    wait_for "steer"
 }
 window() { xwininfo -display "$display" -name zimbrook-shots | awk '/Window id:/ { print $4 }'; }
 shot() {

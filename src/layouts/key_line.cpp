@@ -2,6 +2,7 @@
 // play and in the layout editor, and what a waiting blank screen is waiting for.
 #include "layouts/key_line.h"
 
+#include <cstdio>
 #include <string>
 
 #include "colours/screen_colours.h"
@@ -23,19 +24,27 @@ void writeKeyLine(Console& console, const Settings& settings, std::string_view t
     console.locate(row, col);
 }
 
+// The pause with its unit in at most five columns: hundredths of a second while they fit,
+// whole minutes from a thousand seconds on.
+std::string paceText(float seconds) {
+    char text[16];
+    const double s = seconds < 0 ? 0.0 : seconds;
+    if (s >= 999.5) {
+        const double minutes = s / 60;
+        if (minutes >= 999.5) return "999m+";
+        std::snprintf(text, sizeof text, "%.0fm", minutes);
+    } else {
+        const int decimals = s < 9.995 ? 2 : s < 99.95 ? 1 : 0;
+        std::snprintf(text, sizeof text, "%.*fs", decimals, s);
+    }
+    return text;
+}
+
 }  // namespace
 
 // In code page 437: \xB3 is the bar between groups, \x18 \x19 \x1B \x1A the four arrows.
 std::string_view keyLineText(KeyLine line) {
     switch (line) {
-        case KeyLine::play:
-            return "1-3 launch\xB3"
-                   "A-C select\xB3\x18\x19\x1B\x1A steer\xB3R turn\xB3"
-                   "F S steps\xB3"
-                   "F3 F4 pace\xB3Spc ball\xB3L N D\xB3"
-                   "Esc";
-        case KeyLine::crash:
-            return "Crash! Press any key to start a new game on this layout.";
         case KeyLine::editor:
             return "Track - | / \\ ( ) [ ] + < > { } @\xB3\x18\x19\x1B\x1A move\xB3"
                    "Del\xB3"
@@ -48,8 +57,27 @@ std::string_view keyLineText(KeyLine line) {
     return {};
 }
 
+std::string playKeyLineText(float moveDelay, int stepsPerTurn) {
+    return "1-3 send\xB3"
+           "A-C pick\xB3\x18\x19\x1B\x1A steer\xB3R turn\xB3"
+           "F S steps " +
+           std::to_string(stepsPerTurn) + "\xB3" + "F3 F4 " + paceText(moveDelay) +
+           "\xB3Spc ball\xB3L N D\xB3"
+           "Esc";
+}
+
+std::string crashKeyLineText(const std::optional<BestScoreNote>& best) {
+    if (!best) return "Crash! Press any key to start a new game on this layout.";
+    return std::string("Crash! ") + (best->justSet ? "New best" : "Best") + " on " +
+           best->layoutName + ": " + std::to_string(best->best) + ". Press any key for a new game.";
+}
+
 void showKeyLine(Console& console, const Settings& settings, KeyLine line) {
     writeKeyLine(console, settings, keyLineText(line));
+}
+
+void showKeyLine(Console& console, const Settings& settings, std::string_view text) {
+    writeKeyLine(console, settings, text);
 }
 
 void hideKeyLine(Console& console, const Settings& settings) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "colours/screen_colours.h"
 #include "engine/train_body.h"
@@ -96,10 +97,11 @@ KeyOutcome abandon(Game& game) {
     return KeyOutcome::nextStep;
 }
 
-void toggleIndicator(Console& console, const Settings& settings, PlayState& play) {
+void toggleIndicator(Console& console, const Settings& settings, PlayState& play,
+                     const Movers& movers) {
     if (play.indicatorHidden) {
         play.indicatorHidden = false;
-        showKeyLine(console, settings, KeyLine::play);
+        showPlayKeyLine(console, settings, play, movers);
         return;
     }
     play.indicatorHidden = true;
@@ -142,7 +144,7 @@ KeyOutcome applyCharacter(Game& game, unsigned char code) {
             selectTrain(play, code - 'A' + 1);
             break;
         case 'D':
-            toggleIndicator(game.console, game.settings, play);
+            toggleIndicator(game.console, game.settings, play, game.movers);
             break;
         case 'F':
             if (selected.stepsPerCycle < 10) ++selected.stepsPerCycle;
@@ -202,10 +204,27 @@ Heading steer(int scanCode, Heading oldHeading) {
 }
 
 KeyOutcome applyPlayKey(Game& game, const std::string& key) {
-    if (key.size() == 1) return applyCharacter(game, static_cast<unsigned char>(key[0]));
-    if (key.size() == 2 && key[0] == '\0')
+    const PlayState& play = game.play;
+    const auto shown = [&] {
+        return std::pair(play.moveDelay, game.movers[play.selectedTrain].stepsPerCycle);
+    };
+    const auto before = shown();
+    KeyOutcome outcome = KeyOutcome::continuePolling;
+    if (key.size() == 1) {
+        outcome = applyCharacter(game, static_cast<unsigned char>(key[0]));
+    } else if (key.size() == 2 && key[0] == '\0') {
         applyExtended(game.play, game.movers, static_cast<unsigned char>(key[1]));
-    return KeyOutcome::continuePolling;
+    }
+    // F, S, F3, F4 and a new selection change what the legend shows; the other keys do not.
+    if (outcome != KeyOutcome::endRun && !play.indicatorHidden && shown() != before)
+        showPlayKeyLine(game.console, game.settings, play, game.movers);
+    return outcome;
+}
+
+void showPlayKeyLine(Console& console, const Settings& settings, const PlayState& play,
+                     const Movers& movers) {
+    showKeyLine(console, settings,
+                playKeyLineText(play.moveDelay, movers[play.selectedTrain].stepsPerCycle));
 }
 
 void showIndicator(Console& console, const Settings& settings, const PlayState& play) {

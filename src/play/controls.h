@@ -8,6 +8,7 @@
 namespace zimbrook {
 class Console;
 struct Game;
+struct Movers;
 struct PlayState;
 struct Settings;
 
@@ -17,6 +18,9 @@ enum class KeyOutcome { continuePolling, nextStep, endRun };
 KeyOutcome applyPlayKey(Game& game, const std::string& key);
 // " A " plus " L " or two blanks at row 24, column 1 in the highlight colours.
 void showIndicator(Console& console, const Settings& settings, const PlayState& play);
+// The play legend on row 25 with the pace and the selected train's steps per turn.
+void showPlayKeyLine(Console& console, const Settings& settings, const PlayState& play,
+                     const Movers& movers);
 // The heading an arrow key (scan code 72, 75, 77, 80) gives a train heading old.
 Heading steer(int scanCode, Heading oldHeading);
 

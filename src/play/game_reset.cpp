@@ -66,7 +66,8 @@ void endGame(Game& game) {
     Console& console = game.console;
     PlayState& play = game.play;
     refreshScore(console, game.settings, play, game.roster, game.layout.routeFactor);
-    if (!play.indicatorHidden) showKeyLine(game.console, game.settings, KeyLine::crash);
+    if (!play.indicatorHidden)
+        showKeyLine(game.console, game.settings, crashKeyLineText(std::nullopt));
     console.waitKey(1);
     play.playStartTime = console.monotonicSeconds();
     game.normalColours();

@@ -8,7 +8,6 @@
 #include "engine/train_body.h"
 #include "game.h"
 #include "layouts/charting.h"
-#include "layouts/key_line.h"
 #include "layouts/layout_file.h"
 #include "platform/ascii.h"
 #include "play/collision.h"
@@ -27,10 +26,10 @@ bool isOffTheLayout(const Movers& movers, int mover) {
 }  // namespace
 
 void drawPlayScreen(Console& console, const Settings& settings, const Layout& layout,
-                    const PlayState& play) {
+                    const PlayState& play, const Movers& movers) {
     normalColours(console, settings);
     drawLayout(console, layout);
-    if (!play.indicatorHidden) showKeyLine(console, settings, KeyLine::play);
+    if (!play.indicatorHidden) showPlayKeyLine(console, settings, play, movers);
 }
 
 void startPlay(Game& game) {
@@ -78,7 +77,7 @@ StepEnd playStep(Game& game) {
 
 void playLoop(Game& game) {
     for (;;) {
-        drawPlayScreen(game.console, game.settings, game.layout, game.play);
+        drawPlayScreen(game.console, game.settings, game.layout, game.play, game.movers);
         for (;;) {
             const StepEnd end = playStep(game);
             if (end == StepEnd::crashed) break;  // the game was reset: a fresh play screen

@@ -24,7 +24,7 @@ StepEnd playStep(Game& game);
 void chooseNextMover(PlayState& play, Movers& movers);
 // The layout in the normal colours and, unless D hid it, the key line.
 void drawPlayScreen(Console& console, const Settings& settings, const Layout& layout,
-                    const PlayState& play);
+                    const PlayState& play, const Movers& movers);
 // Reads and applies the waiting keys; false when the play run is to end.
 bool pollPlayKeys(Game& game);
 

@@ -72,7 +72,8 @@ TEST(Explosion, NearTheTopLeftCornerRowsAreClipped) {
     // The explosion writes nothing outside the layout rows: row 25 holds only the key line.
     for (const Screen& frame : rig.display.frames) {
         const std::string row25 = testing::codesOfRow(frame, 25);
-        EXPECT_TRUE(row25 == std::string(80, ' ') || row25 == testing::keyLineRow(KeyLine::crash))
+        EXPECT_TRUE(row25 == std::string(80, ' ') ||
+                    row25 == testing::keyLineRow(crashKeyLineText(std::nullopt)))
             << row25;
     }
 }

@@ -265,11 +265,41 @@ TEST_F(Editor, F1BringsBackTheLayoutAsLoaded) {
     EXPECT_EQ(g.game.editor.cursorCol, 9) << "row 1 starts after the trains' stretch";
 }
 
+// The widest values included: ten steps a turn, a pause of minutes, an eight-letter layout
+// with a nine-digit best.
 TEST(KeyLine, EveryLegendFitsWithoutScrolling) {
-    for (const KeyLine line :
-         {KeyLine::play, KeyLine::crash, KeyLine::editor, KeyLine::editorBlank}) {
-        EXPECT_LE(keyLineText(line).size(), 79u) << fromCp437(keyLineText(line));
-        EXPECT_FALSE(keyLineText(line).empty());
+    const std::string legends[] = {
+        std::string(keyLineText(KeyLine::editor)),
+        std::string(keyLineText(KeyLine::editorBlank)),
+        playKeyLineText(0.2f, 1),
+        playKeyLineText(0.0f, 10),
+        playKeyLineText(9.95f, 10),
+        playKeyLineText(99.95f, 10),
+        playKeyLineText(12345.0f, 10),
+        playKeyLineText(1e9f, 10),
+        crashKeyLineText(std::nullopt),
+        crashKeyLineText(BestScoreNote{"ABCDEFGH", 999999999, true}),
+    };
+    for (const std::string& legend : legends) {
+        EXPECT_LE(legend.size(), 79u) << fromCp437(legend);
+        EXPECT_FALSE(legend.empty());
+    }
+}
+
+TEST(KeyLine, PlayLegendShowsThePaceAndTheSteps) {
+    struct Case {
+        float moveDelay;
+        int steps;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0.2f, 1, "F S steps 1│F3 F4 0.20s│"},  {0.0f, 10, "F S steps 10│F3 F4 0.00s│"},
+        {0.35f, 3, "F S steps 3│F3 F4 0.35s│"}, {10.05f, 2, "F S steps 2│F3 F4 10.1s│"},
+        {150.0f, 2, "F S steps 2│F3 F4 150s│"}, {12345.0f, 2, "F S steps 2│F3 F4 206m│"},
+    };
+    for (const Case& c : cases) {
+        const std::string legend = fromCp437(playKeyLineText(c.moveDelay, c.steps));
+        EXPECT_NE(legend.find(c.shown), std::string::npos) << legend;
     }
 }
 
@@ -281,7 +311,7 @@ TEST(KeyLine, ShowingOrHidingLeavesThePrintPositionAndColours) {
         t.console.setColours(4, 2);
         t.console.locate(5, 7);
         if (show) {
-            showKeyLine(t.console, t.game.settings, KeyLine::play);
+            showKeyLine(t.console, t.game.settings, KeyLine::editor);
         } else {
             hideKeyLine(t.console, t.game.settings);
         }

@@ -30,7 +30,7 @@ struct PlayGame : TestGame {
         resetGame(game.console, game.play, game.movers, game.roster);
         setPlayStartValues(game.console, game.play, game.movers);
         lineUpCars(game.movers, game.roster, 1);
-        drawPlayScreen(game.console, game.settings, game.layout, game.play);
+        drawPlayScreen(game.console, game.settings, game.layout, game.play, game.movers);
     }
     TrainState& mover(int i) { return game.movers[i]; }
     PlayState& play() { return game.play; }

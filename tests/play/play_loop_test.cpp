@@ -185,7 +185,7 @@ TEST(Crash, ShowsTheDiamondsAndTheScoreWhileWaitingForAKey) {
     const Screen& shown = t.display.shown;
     EXPECT_EQ(rowText(shown, 1, 12, 12), testing::fromCp437("\xF8"));
     EXPECT_EQ(rowText(shown, 24, 40, 53), " SCORE =   -20");
-    EXPECT_EQ(testing::codesOfRow(shown, 25), testing::keyLineRow(KeyLine::crash));
+    EXPECT_EQ(testing::codesOfRow(shown, 25), testing::keyLineRow(crashKeyLineText(std::nullopt)));
     int crashTones = 0;
     for (const auto& tone : t.speaker.tones) crashTones += tone.kind == ToneKind::crash;
     EXPECT_GT(crashTones, 0);
@@ -224,7 +224,7 @@ TEST(Crash, TheScoreCountCarriesIntoTheNewGame) {
     PlayGame t(crashFurther);
     t.display.type("k");
     t.steps(16);  // the sixteenth is the crash
-    drawPlayScreen(t.game.console, t.game.settings, t.game.layout, t.game.play);
+    drawPlayScreen(t.game.console, t.game.settings, t.game.layout, t.game.play, t.game.movers);
     t.steps(4);
     EXPECT_EQ(t.row(24, 40, 53), std::string(14, ' '));
     t.steps(1);

@@ -11,6 +11,8 @@
 #include "layouts/layout_context.h"
 #include "layouts/layout_file.h"
 #include "platform/ascii.h"
+#include "platform/files.h"
+#include "platform/game_error.h"
 #include "platform/keys.h"
 
 namespace zimbrook {
@@ -91,18 +93,47 @@ void leaveWith(LayoutContext& game, int row, int col, const char* text) {
     game.console.printAt(row, col, text);
 }
 
-// F10: true when the editor is done; false when charting refused and editing goes on.
-bool finish(LayoutContext& game) {
+// The drawing on screen rows 1 to 23, to be put back after a failed save.
+std::array<std::string, layoutRowCount + 1> captureDrawing(const Console& console) {
+    std::array<std::string, layoutRowCount + 1> rows;
+    for (int r = 1; r <= layoutRowCount; ++r)
+        rows[static_cast<std::size_t>(r)] = readScreenRow(console, r);
+    return rows;
+}
+
+void restoreDrawing(LayoutContext& game, const std::array<std::string, layoutRowCount + 1>& rows) {
+    game.normalColours();
+    game.console.clearScreen();
+    for (int r = 1; r <= layoutRowCount; ++r) writeRow(game, r, rows[static_cast<std::size_t>(r)]);
+    showKeyLine(game.console, game.settings, KeyLine::editor);
+}
+
+// F10: true when the editor is done; false when charting refused, or the save failed and was
+// reported, and editing goes on.
+bool finish(LayoutContext& game, const ReportError& reportSaveError) {
     if (!game.layout.layoutChanged) {
         loadSwitchFiles(game.files, game.layout);
     } else {
-        // The layout and its three switch and route files must agree: all four replace
-        // their old versions together, or none does.
-        SaveSet save(game.files);
-        if (!chartSwitches(game.console, game.files, game.settings, game.layout, game.editor))
+        // A save that fails must not cost the drawing: it comes back as drawn, still
+        // changed, so that the player can free space and save again. The layout as loaded
+        // stays what F1 brings back.
+        const auto drawing = captureDrawing(game.console);
+        const Layout loaded = game.layout;
+        try {
+            // The layout and its three switch and route files must agree: all four replace
+            // their old versions together, or none does.
+            SaveSet save(game.files);
+            if (!chartSwitches(game.console, game.files, game.settings, game.layout, game.editor))
+                return false;
+            saveLayout(game.files, game.layout);
+            save.commit();
+        } catch (const GameError& e) {
+            if (!reportSaveError) throw;
+            game.layout = loaded;
+            reportSaveError(e.number());
+            restoreDrawing(game, drawing);
             return false;
-        saveLayout(game.files, game.layout);
-        save.commit();
+        }
     }
     game.layout.layoutChanged = false;
     leaveWith(game, 12, 33, "***  PLEASE WAIT A MOMENT  ***");
@@ -136,7 +167,7 @@ bool plainKey(LayoutContext& game, char key, const std::function<void()>& refres
 }
 
 // Acts on an extended key; true when the editor is done.
-bool extendedKey(LayoutContext& game, std::uint8_t scanCode) {
+bool extendedKey(LayoutContext& game, std::uint8_t scanCode, const ReportError& reportSaveError) {
     EditorState& ed = game.editor;
     switch (scanCode) {
         case scan::up:
@@ -158,14 +189,15 @@ bool extendedKey(LayoutContext& game, std::uint8_t scanCode) {
             redrawAsLoaded(game);
             break;
         case scan::f10:
-            return finish(game);
+            return finish(game, reportSaveError);
         default:
             break;
     }
     return false;
 }
 
-void editLoop(LayoutContext& game, const std::function<void()>& refreshScore) {
+void editLoop(LayoutContext& game, const std::function<void()>& refreshScore,
+              const ReportError& reportSaveError) {
     EditorState& ed = game.editor;
     // A refused charting's message must stay in view until the next key is pressed.
     bool holdMessage = false;
@@ -179,8 +211,9 @@ void editLoop(LayoutContext& game, const std::function<void()>& refreshScore) {
             holdMessage = false;
             if (ed.promptPending) restoreStatusRow(game.console, ed);
         }
-        const bool done = key.extended ? extendedKey(game, static_cast<std::uint8_t>(key.code))
-                                       : plainKey(game, static_cast<char>(key.code), refreshScore);
+        const bool done =
+            key.extended ? extendedKey(game, static_cast<std::uint8_t>(key.code), reportSaveError)
+                         : plainKey(game, static_cast<char>(key.code), refreshScore);
         if (done) return;
         holdMessage = key.extended && key.code == scan::f10;
     }
@@ -188,7 +221,8 @@ void editLoop(LayoutContext& game, const std::function<void()>& refreshScore) {
 
 }  // namespace
 
-void layoutEditor(LayoutContext& game, const std::function<void()>& refreshScore) {
+void layoutEditor(LayoutContext& game, const std::function<void()>& refreshScore,
+                  const ReportError& reportSaveError) {
     if (!chooseTrackFile(game)) return;
     loadLayoutRows(game.files, game.layout);
     game.normalColours();
@@ -197,7 +231,7 @@ void layoutEditor(LayoutContext& game, const std::function<void()>& refreshScore
     // Row 23 is this layout's now; a prompt left pending by another screen has nothing to
     // restore here.
     game.editor.promptPending = false;
-    editLoop(game, refreshScore);
+    editLoop(game, refreshScore, reportSaveError);
     game.layout.layoutChanged = false;
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/game_error.h"
+
 namespace zimbrook {
 class Console;
 struct EditorState;
@@ -11,8 +13,11 @@ struct LayoutContext;
 struct Settings;
 
 // Menu choice S: chooser, load, edit until F10 or Esc Y. refreshScore is called while the
-// abandon question waits (it shows the score once a game has been played).
-void layoutEditor(LayoutContext& game, const std::function<void()>& refreshScore);
+// abandon question waits (it shows the score once a game has been played). A save that fails
+// goes to reportSaveError, then the editor goes on with the drawing unsaved; without one
+// the error leaves the editor.
+void layoutEditor(LayoutContext& game, const std::function<void()>& refreshScore,
+                  const ReportError& reportSaveError = {});
 // The 79 codes shown on screen row r, columns 1-79.
 std::string readScreenRow(const Console& console, int r);
 // Saves screen row 23 into editor.statusRowBackup.

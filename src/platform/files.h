@@ -111,7 +111,8 @@ class Files {
     // returned; a journal that is a symlink is removed, never followed.
     std::optional<std::string> recover();
 
-    // The points of commitSaveSet a test may stop at (as a kill would) or fail at.
+    // The points of a save a test may stop at (as a kill would) or fail at: fileWritten comes
+    // for every file written whole, in a save set or not, before it replaces the old one.
     enum class SaveStep { fileWritten, journalWritten, fileReplaced, journalRemoved };
     void setSaveStepHook(std::function<void(SaveStep)> hook) { saveStepHook_ = std::move(hook); }
 

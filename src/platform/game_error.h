@@ -1,6 +1,7 @@
 // Numbered game errors: the one way a failing operation reaches the error trap.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -27,7 +28,8 @@ inline constexpr int pathFileAccessError = 75;
 inline constexpr int pathNotFound = 76;
 }  // namespace err
 
-// Thrown by a failing operation; caught only by the error trap and the lookup helpers.
+// Thrown by a failing operation; caught only by the error trap, the lookup helpers, and the
+// editors whose failed save hands it to a ReportError so that the unsaved work is kept.
 class GameError : public std::runtime_error {
   public:
     explicit GameError(int number)
@@ -37,6 +39,10 @@ class GameError : public std::runtime_error {
   private:
     int number_;
 };
+
+// The error trap as the shell hands it down: reports the number over the current screen and
+// waits for a key, then returns to the screen that caught the error.
+using ReportError = std::function<void(int)>;
 
 // Thrown by test back ends when a scripted run has nothing left to give; never a GameError,
 // so the trap does not swallow it.

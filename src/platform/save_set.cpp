@@ -153,6 +153,7 @@ void Files::replace(Replacement r) {
         return;
     }
     try {
+        step(SaveStep::fileWritten);
         posix::renameOver(r.temp, r.target);
     } catch (const GameError&) {
         posix::removeQuietly(r.temp);

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/dos_names.h"
 #include "platform/files.h"
+#include "platform/game_error.h"
 #include "platform/keys.h"
 #include "roster/roster_context.h"
 #include "roster/train_files.h"
@@ -70,17 +71,46 @@ std::optional<std::string> askCars(RosterContext& game, std::string_view label,
     }
 }
 
-void editExistingTrain(RosterContext& game, const std::string& name, const std::string& stored) {
+// The cars for a train whose file exists; nothing when the entry is left (the fallback is the
+// stored cars, or the unsaved ones offered again).
+std::optional<std::string> askEditedCars(RosterContext& game, const std::string& stored,
+                                         const std::string* unsaved) {
     game.console.printAt(15, 5, "You May Edit This Train - Press ENTER When Done      ");
     constexpr std::string_view label = "Current Train: ";
-    showCurrentTrain(game.console, label, stored);
-    if (const auto cars = askCars(game, label, &stored)) writeTrainFile(game.files, name, *cars);
+    const std::string& current = unsaved != nullptr ? *unsaved : stored;
+    showCurrentTrain(game.console, label, current);
+    return askCars(game, label, &current);
 }
 
-void createNewTrain(RosterContext& game, const std::string& name) {
+std::optional<std::string> askNewCars(RosterContext& game, const std::string& name,
+                                      const std::string* unsaved) {
     game.console.printAt(15, 5, "You May Create A New Train Called " + name + std::string(14, ' '));
-    if (const auto cars = askCars(game, "Current Train:  ", nullptr))
-        writeTrainFile(game.files, name, *cars);
+    constexpr std::string_view label = "Current Train:  ";
+    if (unsaved != nullptr) showCurrentTrain(game.console, label, *unsaved);
+    return askCars(game, label, unsaved);
+}
+
+// Writes the train file. A write that fails is reported and the train kept, so that the
+// player can make room and save it again instead of typing it anew.
+void saveTrain(RosterContext& game, const std::string& name, const std::string& cars,
+               const ReportError& reportSaveError) {
+    std::optional<UnsavedTrain>& kept = game.carEditor.unsavedTrain;
+    try {
+        writeTrainFile(game.files, name, cars);
+    } catch (const GameError& e) {
+        if (!reportSaveError) throw;
+        kept = UnsavedTrain{name, cars};
+        reportSaveError(e.number());
+        return;
+    }
+    if (kept && kept->name == name) kept.reset();
+}
+
+// Under the prompts while a train is kept unsaved.
+void showUnsavedTrain(RosterContext& game) {
+    const std::optional<UnsavedTrain>& kept = game.carEditor.unsavedTrain;
+    if (!kept) return;
+    warn(game, 19, 5, " " + kept->name + " IS NOT SAVED: TYPE ITS NAME TO SAVE IT AGAIN ");
 }
 
 void showTrainList(RosterContext& game) {
@@ -137,7 +167,7 @@ FileStatus askSlots(RosterContext& game) {
 
 }  // namespace
 
-void carEditorMenu(RosterContext& game) {
+void carEditorMenu(RosterContext& game, const ReportError& reportSaveError) {
     auto& console = game.console;
     for (;;) {
         game.normalColours();
@@ -159,7 +189,7 @@ void carEditorMenu(RosterContext& game) {
             if (key == "C" || key == "S") {
                 console.clearScreen();
                 if (key == "C")
-                    trainEditScreen(game);
+                    trainEditScreen(game, reportSaveError);
                 else
                     trainSelectScreen(game);
                 break;
@@ -168,13 +198,14 @@ void carEditorMenu(RosterContext& game) {
     }
 }
 
-void trainEditScreen(RosterContext& game) {
+void trainEditScreen(RosterContext& game, const ReportError& reportSaveError) {
     auto& console = game.console;
     for (;;) {
         console.clearScreen();
         showTrainList(game);
         console.printAt(14, 5, "Press  Q  To Quit When Done");
         console.printAt(15, 5, "Type The Name (Without '.CAR') Of An Old OR New Train  ");
+        showUnsavedTrain(game);
         std::string name;
         for (;;) {
             name = readField(console, 17, 5, nameField);
@@ -186,10 +217,12 @@ void trainEditScreen(RosterContext& game) {
         const FileStatus status = readTrainFile(game.files, game.roster, name, 0, &stored);
         if (status == FileStatus::quit) return;
         console.printAt(16, 34, std::string(20, ' '));
-        if (status == FileStatus::found)
-            editExistingTrain(game, name, stored);
-        else
-            createNewTrain(game, name);
+        const std::optional<UnsavedTrain>& kept = game.carEditor.unsavedTrain;
+        const std::string* unsaved = kept && kept->name == name ? &kept->cars : nullptr;
+        const std::optional<std::string> cars = status == FileStatus::found
+                                                    ? askEditedCars(game, stored, unsaved)
+                                                    : askNewCars(game, name, unsaved);
+        if (cars) saveTrain(game, name, *cars, reportSaveError);
     }
 }
 

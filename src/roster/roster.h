@@ -1,6 +1,7 @@
 // The train roster: three slots of up to seven one-character cars, and the car editor state.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/table.h"
@@ -25,9 +26,17 @@ struct Roster {
     int carCount(int mover) const { return trainCarCount[mover]; }
 };
 
-// What the car editor keeps between visits: the selection goes on where a failed name left it.
+// A train whose file could not be written, kept until it is.
+struct UnsavedTrain {
+    std::string name;  // upper case, as its file is named
+    std::string cars;
+};
+
+// What the car editor keeps between visits: the selection goes on where a failed name left
+// it, and a train that failed to save is offered again when its name is typed.
 struct CarEditorState {
     int selectResumeSlot = 0;
+    std::optional<UnsavedTrain> unsavedTrain;
 };
 
 }  // namespace zimbrook

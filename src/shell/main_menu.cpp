@@ -68,6 +68,12 @@ char readChoiceKey(Console& console) {
     return upperAscii(k.empty() ? '\0' : k[0]);
 }
 
+// The trap for a screen that keeps its unsaved work after a failed save: the report, the key
+// and the reset, then back into that screen.
+ReportError trapAndReturn(Game& game) {
+    return [&game](int number) { errorTrap(game, number); };
+}
+
 // Each choice runs its screen, which may touch any part of the game.
 Choice dispatch(Game& game, char choice) {
     switch (choice) {
@@ -79,14 +85,17 @@ Choice dispatch(Game& game, char choice) {
             if (askMonitorType(game)) colourMenu(game);
             return Choice::redraw;
         case 'S':
-            layoutEditor(game, [&game] {
-                refreshScore(game.console, game.settings, game.play, game.roster,
-                             game.layout.routeFactor);
-            });
+            layoutEditor(
+                game,
+                [&game] {
+                    refreshScore(game.console, game.settings, game.play, game.roster,
+                                 game.layout.routeFactor);
+                },
+                trapAndReturn(game));
             game.layout.layoutChanged = false;
             return Choice::redraw;
         case 'E':
-            carEditorMenu(game);
+            carEditorMenu(game, trapAndReturn(game));
             return Choice::redraw;
         case 'P':
             startPlay(game);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # F10 with any one of the layout's four files write-protected gives ERROR NUMBER 70 and
 # leaves all four as they were, with no temporary file behind; without protection the same
-# edit changes all four. Runs the game as a user whom file modes bind.
+# edit changes all four, also when F10 is pressed again in the editor the report returns to.
+# Runs the game as a user whom file modes bind.
 # Usage: test_save_set_protected.sh <zimbrook binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -44,9 +45,14 @@ for file in FIX.TRK FIX.SW1 FIX.SW2 FIX.RT; do
     e2e_wait_for "Main Menu"
     layout_set_edit
     e2e_wait_for "ERROR NUMBER  70" 10 || fail "$file write-protected: no error 70"
-    e2e_send Enter
-    quit
     [[ $(layout_set_sums "$play") == "$old" ]] || fail "$file write-protected: files changed"
     [[ -z $(layout_set_leftovers "$play") ]] || fail "$file write-protected: left $(layout_set_leftovers "$play")"
+    # The editor comes back with the unsaved drawing; without the protection F10 saves it.
+    e2e_send Enter
+    e2e_wait_for "········<" 10 1 || fail "$file write-protected: the drawing was not kept"
+    chmod u+w "$play/$file"
+    e2e_send F10
+    quit
+    [[ $(layout_set_sums "$play") == "$new" ]] || fail "$file: the second F10 did not save all four"
 done
-e2e_pass "F10 with any one file write-protected changes none of the four"
+e2e_pass "F10 with any one file write-protected changes none of the four, and keeps the drawing"

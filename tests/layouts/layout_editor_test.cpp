@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "layouts/key_line_fixture.h"
 #include "layouts/layout_fixture.h"
@@ -233,6 +234,63 @@ TEST_F(Editor, FinishThatFailsAnywhereLeavesAllFourFilesAsTheyWere) {
         }
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(g.dir.path()), {}), 4)
             << c.what << ": temporary files left";
+    }
+}
+
+TEST_F(Editor, AFailedSaveGivesTheDrawingBackToSaveAgain) {
+    // The report stands for the error trap: it writes over the screen and, while it waits
+    // for its key, the player makes room. The drawing must come back whole (charting and the
+    // report wrote over row 23), still changed, and F1 must still bring back the layout as
+    // loaded.
+    using Step = Files::SaveStep;
+    struct Case {
+        const char* what;
+        Step failAt;
+        int occurrence;
+        std::string keysAfter;
+        bool savesDrawing;  // false: the layout as loaded is saved
+    };
+    const Case cases[] = {
+        {"full writing .SW1", Step::fileWritten, 1, key(scan::f10), true},
+        {"full writing .TRK", Step::fileWritten, 4, key(scan::f10), true},
+        {"failed after the journal", Step::journalWritten, 1, key(scan::f10), true},
+        {"failed half replaced", Step::fileReplaced, 2, key(scan::f10), true},
+        {"F1 after the failure", Step::fileWritten, 2, key(scan::f1) + "k" + key(scan::f10), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGame g;
+        g.dir.write("T.TRK", fixtureImage());
+        g.dir.write("T.SW1", gridImage({}));
+        g.dir.write("T.SW2", "old");
+        g.dir.write("T.RT", "old");
+        g.game.editor.cursorRow = 5;
+        g.game.editor.cursorCol = 3;
+        int seen = 0;
+        g.files.setSaveStepHook([&](Step s) {
+            if (s == c.failAt && ++seen == c.occurrence) throw GameError(err::diskFull);
+        });
+        std::vector<int> reported;
+        const ReportError report = [&](int number) {
+            reported.push_back(number);
+            g.console.printAt(23, 29, "ERROR NUMBER  61");
+            g.files.setSaveStepHook({});
+        };
+        g.display.type("T\r--)\r|" + key(scan::f10) + c.keysAfter);
+        layoutEditor(g.game, {}, report);
+        EXPECT_EQ(reported, std::vector<int>{err::diskFull});
+
+        std::string drawn = fixtureImage();
+        if (c.savesDrawing) {
+            drawn.replace(4 * 79 + 2, 3, toCp437("══╗"));
+            drawn.replace(5 * 79 + 5, 1, toCp437("║"));
+        }
+        EXPECT_TRUE(g.dir.read("T.TRK") == drawn) << "the layout saved";
+        EXPECT_EQ(g.dir.read("T.SW2"), "") << "no switches: charted afresh";
+        EXPECT_TRUE(g.dir.exists("T.RT"));
+        EXPECT_NE(g.dir.read("T.RT"), "old");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(g.dir.path()), {}), 4)
+            << "temporary files or a journal left";
     }
 }
 

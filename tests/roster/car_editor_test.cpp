@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "platform/ascii.h"
 #include "platform/game_error.h"
 #include "platform/name_cases.h"
 #include "roster/train_files.h"
@@ -30,12 +33,16 @@ struct EditorGame : TestGame {
     bool run(Screen screen, const std::string& keys) {
         display.type(keys);
         try {
-            screen(game);
+            if constexpr (std::is_invocable_v<Screen&, Game&>)
+                screen(game);
+            else
+                screen(game, report);
         } catch (const ScriptEnded&) {
             return false;
         }
         return true;
     }
+    ReportError report;  // the trap a save failure goes to; none: the error leaves the screen
     bool highlighted(int r, int c) const {
         const Cell& cell = console.cellAt(r, c);
         return cell.fg == game.settings.highlightForeground &&
@@ -179,6 +186,50 @@ TEST(TrainEditScreen, EditingAnExistingTrain) {
         EXPECT_EQ(t.row(16, 5, 22), "Current Train: OLD");
         EXPECT_FALSE(t.run(trainEditScreen, "depot\r" + c.cars + "\r"));
         EXPECT_EQ(t.dir.read("DEPOT.CAR"), c.file);
+    }
+}
+
+TEST(TrainEditScreen, ATrainThatFailedToSaveIsOfferedAgain) {
+    // The first write fails (a full disk); the report returns to the screen, which says so
+    // under its prompts, keeps the train when the screen is left, and offers its cars again
+    // when its name is typed, Enter saving them.
+    struct Case {
+        const char* label;
+        std::string name;
+        std::string shown;  // row 16 once the name is typed again
+        std::string retyped;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"new train, Enter", "newt", "Current Train:  XY", "", "XY\r\n"},
+        {"existing train, Enter", "depot", "Current Train: XY", "", "XY\r\n"},
+        {"existing train, other cars", "Depot", "Current Train: XY", "ZZ", "ZZ\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EditorGame t;
+        const std::string file = upperAscii(c.name) + ".CAR";
+        const std::string before = t.dir.read(file);
+        t.files.setSaveStepHook([](Files::SaveStep) { throw GameError(err::diskFull); });
+        std::vector<int> reported;
+        t.report = [&](int number) {
+            reported.push_back(number);
+            t.files.setSaveStepHook({});
+        };
+        EXPECT_TRUE(t.run(trainEditScreen, c.name + "\rXY\r\r"));
+        EXPECT_EQ(reported, std::vector<int>{err::diskFull});
+        EXPECT_EQ(t.dir.read(file), before);
+
+        EXPECT_FALSE(t.run(trainEditScreen, "x\r"));
+        const std::string notice =
+            " " + upperAscii(c.name) + " IS NOT SAVED: TYPE ITS NAME TO SAVE IT AGAIN ";
+        EXPECT_EQ(t.row(19, 5, 4 + static_cast<int>(notice.size())), notice);
+        EXPECT_TRUE(t.highlighted(19, 5));
+        EXPECT_FALSE(t.run(trainEditScreen, c.name + "\r"));
+        EXPECT_EQ(t.row(16, 5, 4 + static_cast<int>(c.shown.size())), c.shown);
+        EXPECT_FALSE(t.run(trainEditScreen, c.name + "\r" + c.retyped + "\r"));
+        EXPECT_EQ(t.dir.read(file), c.file);
+        EXPECT_EQ(t.row(19, 5, 20), std::string(16, ' ')) << "saved: no longer said";
     }
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/game_error.h"
+#include "platform/keys.h"
 #include "shell/shell.h"
 #include "support/test_game.h"
 
@@ -110,6 +112,40 @@ TEST(ErrorTrap, ReportStandsOverTheScreenThatFailed) {
     EXPECT_THROW(runGame(t.game), ScriptEnded);
     EXPECT_EQ(t.row(2, 15, 59), "Is Your Computer Equiped With A Color Monitor");
     EXPECT_EQ(t.row(23, 29, 45), "ERROR NUMBER  75 ");
+}
+
+// A save that fails in the layout editor or on the train screen gets its report and its key,
+// and then the same screen comes back with the unsaved work instead of the menu: the second
+// try (the disk has room again) saves what was drawn or typed before the failure.
+TEST(ErrorTrap, AFailedSaveReturnsIntoTheScreenWithTheUnsavedWork) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        const char* file;
+        std::string saved;  // what the file must start with
+    };
+    const std::string f10 = key(scan::f10);
+    const Case cases[] = {
+        {"layout editor", "sKORVA\r\x19" + f10 + "x" + f10 + "q", "KORVA.TRK",
+         std::string(79, char(250))},
+        {"train screen", "ecnewt\rXY\rxnewt\r\r\rqq", "NEWT.CAR", "XY\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGame t;
+        t.copyDefaultData();
+        // The first save after the menu's first key fails (start-up rewrites the colour file).
+        int failures = 0;
+        t.files.setSaveStepHook([&](Files::SaveStep s) {
+            if (s == Files::SaveStep::fileWritten && t.display.pendingKeys() < c.keys.size() &&
+                failures++ == 0)
+                throw GameError(err::diskFull);
+        });
+        t.display.type(c.keys);
+        EXPECT_NO_THROW(runGame(t.game));
+        EXPECT_EQ(t.display.pendingKeys(), 0u);
+        EXPECT_EQ(t.dir.read(c.file).substr(0, c.saved.size()), c.saved);
+    }
 }
 
 TEST(ErrorTrap, MenuStillShownWhenTheMonitorFileCannotBeRead) {

@@ -138,7 +138,7 @@ void BM_EngineStepsKorva(benchmark::State& state) {
     zimbrook::loadLayoutRows(g.game.files, g.game.layout);
     zimbrook::loadSwitchFiles(g.game.files, g.game.layout);
     zimbrook::resetGame(g.game.console, g.game.play, g.game.movers, g.game.roster);
-    zimbrook::setPlayStartValues(g.game.console, g.game.play, g.game.movers);
+    zimbrook::setPlayStartValues(g.game.console, g.game.play);
     g.game.play.moveDelay = 0;
     g.game.play.randomSteering = true;
     g.show();

@@ -227,7 +227,7 @@ Run play(Speaker& speaker, Ear& ear, bool paceZero, double seconds,
     testing::setConsist(game, 3, "fgh");
     testing::setLayoutPicture(game.layout, fixtureLine());
     resetGame(game.console, game.play, game.movers, game.roster);
-    setPlayStartValues(game.console, game.play, game.movers);
+    setPlayStartValues(game.console, game.play);
     lineUpCars(game.movers, game.roster, 1);
     ear.take();
     Run run;

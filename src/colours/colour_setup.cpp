@@ -192,7 +192,6 @@ int colourPicker(Console& console, Settings& s, const std::string& title, std::u
 
 void saveColours(Files& files, const Settings& s) {
     ScopedFile file = openColourFile(files, colourFileNo);
-    files.getRecord(colourFileNo, trackRecord);
     writeColourPair(files, colourFileNo, trackRecord, {s.trackColour, s.backgroundColour});
     for (int n = 1; n <= 3; ++n)
         writeColourPair(files, colourFileNo, n, {s.trainForeground(n), s.trainBackground(n)});

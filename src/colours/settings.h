@@ -14,8 +14,10 @@ struct Settings {
     int trackColour = 15;
     int backgroundColour = 1;
     // colourTable[kind][entry]: kind 1 foreground, 2 background; entries 1-3 the trains,
-    // 4 the track and screen. Index 0 of both unused.
-    std::array<std::array<int, 5>, 3> colourTable{};
+    // 4 the track and screen. Index 0 of both unused. Until the colour file is read the
+    // trains share the screen colours, so one that cannot be read never leaves a train drawn
+    // black on black.
+    std::array<std::array<int, 5>, 3> colourTable{{{}, {0, 15, 15, 15, 0}, {0, 1, 1, 1, 0}}};
     int highlightForeground = 1;
     int highlightBackground = 14;
     int effectBackground = 12;

@@ -93,10 +93,6 @@ void Console::printNumber(float value) {
     print(printedNumber(value));
 }
 
-void Console::printUsing(std::string_view format, double value) {
-    print(formatUsing(format, value));
-}
-
 int Console::charAt(int row, int col) const {
     return cellAt(row, col).code;
 }

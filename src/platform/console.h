@@ -56,10 +56,6 @@ class Console {
     void printZone();
     // A number as printed: sign position, digits, trailing blank (" 62 ").
     void printNumber(float value);
-    // The value right-aligned in the "#" field of format ("######").
-    void printUsing(std::string_view format, double value);
-    // Row 25 shows no function-key legend (it never does here; kept for the start-up order).
-    void hideKeyLine() {}
 
     // The code last written at a cell (row 1-25, column 1-80; else error 5).
     int charAt(int row, int col) const;
@@ -83,7 +79,6 @@ class Console {
     void tone(double freq, double ticks, ToneKind kind) { speaker_.tone(freq, ticks, kind); }
     void sound(std::span<const Note> notes, ToneKind kind) { speaker_.sound(notes, kind); }
     void dropStepSounds() { speaker_.dropStepSounds(); }
-    void setMusic(std::string_view command) { speaker_.setMusic(command); }
     // Waits the given seconds, showing the screen's changes within the pause; a pause shorter
     // than what is left of the current frame leaves them for the next sending.
     void pause(double seconds);
@@ -91,7 +86,6 @@ class Console {
     // previous step ended, so that every step is seen and a step that moves nothing still
     // costs a frame.
     void endStep(double delay);
-    double clockSeconds() { return clock_.clockSeconds(); }
     double monotonicSeconds() { return clock_.monotonicSeconds(); }
     double random() { return random_.random(); }
     // Reseeds the random source from the clock.

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <span>
-#include <string_view>
 #include <vector>
 
 namespace zimbrook {
@@ -39,8 +38,6 @@ class Speaker {
     }
     // Forgets the step sounds still waiting (a new game, the end of play); events play on.
     virtual void dropStepSounds() {}
-    // "MB" (background), "MF" (foreground), "T255" (tempo); only background mode is used.
-    virtual void setMusic(std::string_view) {}
 };
 
 class SilentSpeaker final : public Speaker {

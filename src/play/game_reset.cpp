@@ -12,54 +12,42 @@ namespace zimbrook {
 void resetGame(Console& console, PlayState& play, Movers& movers, const Roster& roster) {
     // The last game's step tones would only make the new one's late.
     console.dropStepSounds();
-    play.parkedTrain = 0;
-    play.ballAge = 0;
-    play.ballInFlight = false;
-    play.randomSteering = false;
-    play.bonusPoints = 0;
-    play.parkLatch = false;
-    play.relaunchTrain = 0;
-    play.selectedTrain = 1;
-    play.selectedLetter.assign(1, 'A');  // not = "A": g++ 12 warns falsely on that
-
-    for (TrainState& mover : movers.train) mover = TrainState{};
-    movers.carCells.fill(CarCell{});
-
-    setInitialValues(play, movers, roster);
-}
-
-void setInitialValues(PlayState& play, Movers& movers, const Roster& roster) {
-    movers.randomPause = false;
-    play.bonusPoints = 0;
-    for (int i = 1; i <= ballMover; ++i) {
-        TrainState& mover = movers[i];
-        mover.stepsPerCycle = 1;
-        for (int k = 1; k <= 8; ++k) mover.trailCodes[k] = openGround;
-        mover.heading = Heading::east;
-    }
-    for (int s = 1; s <= carSlotCount; ++s) movers.slot(s).row = 1;
-    for (int i = 1; i <= ballMover; ++i) {
-        movers[i].headRow = 1;
-        movers[i].headCol = 1 + roster.carCount(i);
-    }
     play.currentMover = 1;
     play.trainsInPlay = 1;
-    movers[1].launched = true;
+    play.selectedTrain = 1;
+    play.selectedLetter.assign(1, 'A');  // not = "A": g++ 12 warns falsely on that
+    play.ballInFlight = false;
+    play.ballAge = 0;
+    play.parkedTrain = 0;
+    play.parkLatch = false;
+    play.relaunchTrain = 0;
+    play.randomSteering = false;
     play.moveCount = 0;
-    play.score = 0;
     play.steerCount = 0;
+    play.bonusPoints = 0;
+    play.score = 0;
+
+    // Every mover waits at the top left, heading east, with room for its cars behind it.
+    for (TrainState& mover : movers.train) mover = TrainState{};
+    for (int i = 1; i <= ballMover; ++i) {
+        TrainState& mover = movers[i];
+        mover.headRow = 1;
+        mover.headCol = 1 + roster.carCount(i);
+        mover.heading = Heading::east;
+        mover.stepsPerCycle = 1;
+        for (int k = 1; k <= 8; ++k) mover.trailCodes[k] = openGround;
+    }
+    movers[1].launched = true;
+    movers.carCells.fill(CarCell{});
+    for (int s = 1; s <= carSlotCount; ++s) movers.slot(s).row = 1;
+    movers.randomPause = false;
 }
 
-void setPlayStartValues(Console& console, PlayState& play, Movers& movers) {
+void setPlayStartValues(Console& console, PlayState& play) {
     // A monotonic reading, so play time never jumps back at midnight.
     play.playStartTime = console.monotonicSeconds();
     play.trainFactor = 0;
     play.moveDelay = 0.2f;
-    play.steerCount = 0;
-    play.moveCount = 0;
-    play.trainsInPlay = 1;
-    movers[1].launched = true;
-    play.currentMover = 1;
 }
 
 void endGame(Game& game) {

@@ -8,14 +8,13 @@ struct Movers;
 struct PlayState;
 struct Roster;
 
-// Drops the last game's step tones, clears the movers and the game's play values, then
-// setInitialValues.
+// A new game, the one reset: drops the last game's step tones and sets the movers and the
+// game's play values as a game starts, train A alone in play; the player's modes, the pace
+// and the run-long values are kept.
 void resetGame(Console& console, PlayState& play, Movers& movers, const Roster& roster);
-// The value-setting half of the reset; start-up runs it alone.
-void setInitialValues(PlayState& play, Movers& movers, const Roster& roster);
-// What only the start of a play run sets; the play time starts at the console's monotonic
-// clock.
-void setPlayStartValues(Console& console, PlayState& play, Movers& movers);
+// What only the start of a play run sets, after the reset; the play time starts at the
+// console's monotonic clock.
+void setPlayStartValues(Console& console, PlayState& play);
 // After the crash explosion: the final score, a key, a blank score line and the reset.
 void endGame(Game& game);
 

@@ -42,7 +42,7 @@ void startPlay(Game& game) {
     game.layout.layoutChanged = false;
     resetGame(game.console, game.play, game.movers, game.roster);
     loadSwitchFiles(game.files, game.layout);
-    setPlayStartValues(game.console, game.play, game.movers);
+    setPlayStartValues(game.console, game.play);
     lineUpCars(game.movers, game.roster, game.play.currentMover);
     playLoop(game);
 }

@@ -25,7 +25,7 @@ struct CrashRig : testing::FilmedConsole {
         game.settings.monitorType = monitorType;
         testing::setConsist(game, 1, "abc");
         resetGame(game.console, game.play, game.movers, game.roster);
-        setPlayStartValues(game.console, game.play, game.movers);
+        setPlayStartValues(game.console, game.play);
         crashExplosion(console, game.settings, row, col);
         endGame(game);
     }

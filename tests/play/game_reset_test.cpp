@@ -128,32 +128,18 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
         EXPECT_EQ(g.game.movers.slot(s), (CarCell{1, 0, Heading::stopped})) << s;
 }
 
-TEST(SetInitialValues, AloneItKeepsTheCarColumnsAndTakesTheCurrentCarCounts) {
-    EngineGame g;
-    g.game.movers.slot(3) = {9, 12, Heading::west};
-    g.setCars(3, "12");
-    setInitialValues(g.game.play, g.game.movers, g.game.roster);
-    EXPECT_EQ(g.game.movers.slot(3), (CarCell{1, 12, Heading::west}));
-    EXPECT_EQ(g.mover(3).headCol, 3);
-    EXPECT_EQ(g.mover(ballMover).headCol, 1);
-}
-
 TEST(SetPlayStartValues, TakesTheMonotonicClockAndTheStartPace) {
     EngineGame g;
     playHard(g);
     g.clock.now = 86399.0;  // just before midnight: the time of day is not what is kept
     g.clock.monotonic = 5000.0;
-    setPlayStartValues(g.game.console, g.game.play, g.game.movers);
+    setPlayStartValues(g.game.console, g.game.play);
     const PlayState& p = g.game.play;
     EXPECT_EQ(p.playStartTime, 5000.0);
     EXPECT_FLOAT_EQ(p.moveDelay, 0.2f);
     EXPECT_EQ(p.trainFactor, 0);
-    EXPECT_EQ(p.steerCount, 0);
-    EXPECT_EQ(p.moveCount, 0);
-    EXPECT_EQ(p.trainsInPlay, 1);
-    EXPECT_EQ(p.currentMover, 1);
-    EXPECT_TRUE(g.mover(1).launched);
     EXPECT_EQ(p.bonusPoints, 75);  // the game values are the reset's business
+    EXPECT_EQ(p.trainsInPlay, 3);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ struct PlayGame : TestGame {
         setConsist(game, 3, c);
         if (!picture.empty()) setLayoutPicture(game.layout, picture);
         resetGame(game.console, game.play, game.movers, game.roster);
-        setPlayStartValues(game.console, game.play, game.movers);
+        setPlayStartValues(game.console, game.play);
         lineUpCars(game.movers, game.roster, 1);
         drawPlayScreen(game.console, game.settings, game.layout, game.play, game.movers);
     }

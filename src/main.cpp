@@ -7,6 +7,8 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "platform/terminal/terminal_clock.h"
 #include "platform/terminal/terminal_display.h"
 #include "shell/command_line.h"
+#include "shell/layout_transfer.h"
 #include "shell/shell.h"
 
 namespace {
@@ -67,6 +70,51 @@ int play(std::unique_ptr<zimbrook::TerminalDisplay>& display) {
     return 0;
 }
 
+// Reads the answer on standard input: y or yes, in any case, is yes; anything else, and no
+// input at all, is no.
+bool askOnStandardInput(const std::string& question) {
+    std::fprintf(stderr, "zimbrook: %s [y/N] ", question.c_str());
+    std::fflush(stderr);
+    std::string answer;
+    int ch;
+    while ((ch = std::getchar()) != EOF && ch != '\n') answer += static_cast<char>(ch);
+    if (ch == EOF) std::fputc('\n', stderr);
+    while (!answer.empty() && (answer.back() == '\r' || answer.back() == ' ')) answer.pop_back();
+    return answer == "y" || answer == "Y" || answer == "yes" || answer == "YES" || answer == "Yes";
+}
+
+// --export and --import: no terminal, what was done on standard output, why nothing was on
+// standard error.
+int transfer(const zimbrook::CommandLine& line) {
+    using namespace zimbrook;
+    const PlayPlace place = playPlace(line);
+    if (!place.error.empty()) {
+        std::fprintf(stderr, "zimbrook: %s\n", place.error.c_str());
+        return 1;
+    }
+    const AskYesNo ask = [&line](const std::string& question) {
+        return line.yes || askOnStandardInput(question);
+    };
+    try {
+        Files files(place.directory);
+        std::string done;
+        if (line.action == CommandLine::Action::exportLayout) {
+            std::optional<fs::path> file;
+            if (line.file) file = fs::path(*line.file);
+            done = exportLayout(files, line.layoutName, file, ask);
+        } else {
+            // A game playing there would not see the new files, and its next save would race.
+            const PlayDirectoryLock hold(place.directory);
+            done = importLayout(files, fs::path(*line.file), ask);
+        }
+        std::printf("%s\n", done.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zimbrook: %s\n", e.what());
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +130,9 @@ int main(int argc, char** argv) {
         case CommandLine::Action::usageError:
             std::fprintf(stderr, "zimbrook: %s\nTry 'zimbrook --help'.\n", line.error.c_str());
             return 2;
+        case CommandLine::Action::exportLayout:
+        case CommandLine::Action::importLayout:
+            return transfer(line);
         case CommandLine::Action::play:
             break;
     }

@@ -36,6 +36,17 @@ constexpr std::array<Part, 4> parts = {{
     {"RT", Kind::text, 0},
 }};
 
+// The header, the longest name and its line end, each part's line with the longest length.
+constexpr std::size_t maxSetBytes = [] {
+    std::size_t bytes = header.size() + 8 + 2;
+    for (const Part& part : parts) {
+        const bool records = part.kind == Kind::records;
+        bytes += part.extension.size() + 1 + 5 + 2 +
+                 (records ? std::size_t(layoutRowCount * part.recordLength) : maxTextBytes);
+    }
+    return bytes;
+}();
+
 std::string fileName(std::string_view layoutName, const Part& part) {
     return std::string(layoutName) + "." + std::string(part.extension);
 }
@@ -101,6 +112,8 @@ bool plainText(std::string_view bytes) {
 
 }  // namespace
 
+const std::size_t maxLayoutSetBytes = maxSetBytes;
+
 std::vector<std::string> completeLayouts(const Files& files) {
     std::vector<std::string> names;
     for (const std::string& track : files.matchingNames("*.TRK")) {
@@ -138,6 +151,7 @@ struct ParsedSet {
 
 ParsedSet parseSet(std::string_view set) {
     if (!set.starts_with(header)) throw LayoutSetError("This is not a layout set.");
+    if (set.size() > maxSetBytes) throw LayoutSetError("The layout set is too large.");
     std::size_t pos = header.size();
     std::string name(takeLine(set, pos));
     if (!nameFaults(name).none()) {

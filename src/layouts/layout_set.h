@@ -17,6 +17,9 @@ class LayoutSetError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The largest well-formed set: anything longer is refused before it is read whole.
+extern const std::size_t maxLayoutSetBytes;
+
 // The layouts in the play directory whose four files are all there, sorted.
 std::vector<std::string> completeLayouts(const Files& files);
 

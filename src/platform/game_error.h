@@ -28,8 +28,29 @@ inline constexpr int pathFileAccessError = 75;
 inline constexpr int pathNotFound = 76;
 }  // namespace err
 
+// A few words for a file error's number, for messages outside the game's own screens.
+inline std::string errorWords(int number) {
+    switch (number) {
+        case err::fileNotFound:
+            return "error 53, file not found";
+        case err::deviceIoError:
+            return "error 57, input/output error";
+        case err::diskFull:
+            return "error 61, the disk is full";
+        case err::tooManyFiles:
+            return "error 67, too many files open";
+        case err::writeProtected:
+            return "error 70, write-protected";
+        case err::pathNotFound:
+            return "error 76, no such directory";
+        default:
+            return "error " + std::to_string(number);
+    }
+}
+
 // Thrown by a failing operation; caught only by the error trap, the lookup helpers, and the
-// editors whose failed save hands it to a ReportError so that the unsaved work is kept.
+// editors whose failed save hands it to a ReportError so that the unsaved work is kept, and
+// the command line's export and import, which give it in words.
 class GameError : public std::runtime_error {
   public:
     explicit GameError(int number)

@@ -5,19 +5,48 @@ namespace zimbrook {
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
     CommandLine line;
-    const auto fail = [&line](std::string message) {
-        if (line.action == CommandLine::Action::play) {
-            line.action = CommandLine::Action::usageError;
-            line.error = std::move(message);
-        }
+    std::string error;
+    const auto fail = [&error](std::string message) {
+        if (error.empty()) error = std::move(message);
+    };
+    // The word after an option, when there is one that is not itself an option.
+    const auto operand = [&args](std::size_t& i) -> std::optional<std::string> {
+        if (i + 1 == args.size() || args[i + 1].starts_with("-")) return std::nullopt;
+        return std::string(args[++i]);
+    };
+    const auto only = [](CommandLine::Action action) {
+        CommandLine answer;
+        answer.action = action;
+        return answer;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
-        if (a == "--help" || a == "-h") {
-            return {CommandLine::Action::help, std::nullopt, {}};
+        if (a == "--help" || a == "-h") return only(CommandLine::Action::help);
+        if (a == "--version") return only(CommandLine::Action::version);
+        if (a == "--export" || a == "--import") {
+            const bool exporting = a == "--export";
+            if (line.action != CommandLine::Action::play) {
+                fail("give one of --export and --import, once");
+                continue;
+            }
+            const std::optional<std::string> first = operand(i);
+            if (!first) {
+                fail(exporting ? "--export needs a layout name" : "--import needs a file");
+                continue;
+            }
+            line.action =
+                exporting ? CommandLine::Action::exportLayout : CommandLine::Action::importLayout;
+            if (exporting) {
+                line.layoutName = *first;
+                line.file = operand(i);
+            } else {
+                line.file = *first;
+            }
+            continue;
         }
-        if (a == "--version") {
-            return {CommandLine::Action::version, std::nullopt, {}};
+        if (a == "--yes" || a == "-y") {
+            line.yes = true;
+            continue;
         }
         std::optional<std::string_view> dir;
         if (a == "--dir") {
@@ -41,11 +70,20 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
             line.dir = std::string(*dir);
         }
     }
+    if (error.empty() && line.yes && line.action == CommandLine::Action::play) {
+        error = "--yes goes with --export or --import";
+    }
+    if (!error.empty()) {
+        line.action = CommandLine::Action::usageError;
+        line.error = std::move(error);
+    }
     return line;
 }
 
 std::string usageText() {
     return "Usage: zimbrook [--dir DIR]\n"
+           "       zimbrook [--dir DIR] [--yes] --export NAME [FILE]\n"
+           "       zimbrook [--dir DIR] [--yes] --import FILE\n"
            "A model railway for the text terminal: draw layouts, compose trains, play.\n"
            "\n"
            "Plays in the current directory when it holds a complete layout (NAME.TRK,\n"
@@ -54,9 +92,13 @@ std::string usageText() {
            "default data set on first use without overwriting files.\n"
            "\n"
            "Options:\n"
-           "  --dir DIR    play in DIR as it stands\n"
-           "  -h, --help   show this help and exit\n"
-           "  --version    show the version and exit\n"
+           "  --dir DIR            play in DIR as it stands\n"
+           "  --export NAME [FILE] write the layout NAME's four files as one layout set,\n"
+           "                       FILE or NAME.zls in the current directory, and exit\n"
+           "  --import FILE        add the layout in the layout set FILE, and exit\n"
+           "  -y, --yes            replace a file or layout of the same name without asking\n"
+           "  -h, --help           show this help and exit\n"
+           "  --version            show the version and exit\n"
            "\n"
            "Environment:\n"
            "  ZIMBROOK_SOUND  off, no, false or 0 turns all sound off\n"

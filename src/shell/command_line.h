@@ -9,10 +9,13 @@
 namespace zimbrook {
 
 struct CommandLine {
-    enum class Action { play, help, version, usageError };
+    enum class Action { play, help, version, usageError, exportLayout, importLayout };
     Action action = Action::play;
-    std::optional<std::string> dir;  // --dir DIR
-    std::string error;               // for usageError
+    std::optional<std::string> dir;   // --dir DIR
+    std::string error;                // for usageError
+    std::string layoutName;           // --export NAME
+    std::optional<std::string> file;  // --export's FILE, --import's FILE
+    bool yes = false;                 // --yes: replace without asking
 };
 
 // Reads the arguments after the program name. The first of --help and --version wins over

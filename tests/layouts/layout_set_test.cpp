@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/name_cases.h"
+#include "support/refusal.h"
 #include "support/test_game.h"
 
 namespace zimbrook::testing {
@@ -79,17 +80,6 @@ TEST(LayoutSet, PackingAnUnchartedLayoutSaysWhatIsMissing) {
     EXPECT_TRUE(completeLayouts(files).empty());
 }
 
-// The reason a set is refused, from the check or from the load.
-template <typename Take>
-std::string refusal(Take take) {
-    try {
-        take();
-    } catch (const LayoutSetError& e) {
-        return e.what();
-    }
-    return "taken";
-}
-
 TEST(LayoutSet, RefusesBadSetsAndWritesNothing) {
     const std::string track(23 * 79, char(205));
     const std::string grid(23 * 158, '\0');
@@ -115,6 +105,8 @@ TEST(LayoutSet, RefusesBadSetsAndWritesNothing) {
         {"binary exits", setOf("YARD", track, grid, std::string("\0\1", 2)), damaged},
         {"truncated", good.substr(0, good.size() - 3), damaged},
         {"trailing bytes", good + "x", damaged},
+        {"larger than any set", good + std::string(maxLayoutSetBytes, 'x'),
+         "The layout set is too large."},
         {"length beyond the end", "ZIMBROOK LAYOUT SET 1\r\nYARD\r\nTRK 99999999999\r\n", damaged},
         {"length not a number", "ZIMBROOK LAYOUT SET 1\r\nYARD\r\nTRK -5\r\n", damaged},
         {"parts out of order",
@@ -125,8 +117,10 @@ TEST(LayoutSet, RefusesBadSetsAndWritesNothing) {
     for (const Case& c : cases) {
         TempDir dir;
         Files files(dir.path());
-        EXPECT_EQ(refusal([&] { checkLayoutSet(files, c.set); }), c.reason) << c.what;
-        EXPECT_EQ(refusal([&] { unpackLayoutSet(files, c.set); }), c.reason) << c.what;
+        EXPECT_EQ(refusal<LayoutSetError>([&] { checkLayoutSet(files, c.set); }), c.reason)
+            << c.what;
+        EXPECT_EQ(refusal<LayoutSetError>([&] { unpackLayoutSet(files, c.set); }), c.reason)
+            << c.what;
         EXPECT_TRUE(files.matchingNames("*.*").empty()) << c.what;
     }
     TempDir dir;

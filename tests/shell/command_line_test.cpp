@@ -8,6 +8,12 @@ namespace {
 
 using Action = CommandLine::Action;
 
+std::string joined(const std::vector<std::string_view>& args) {
+    std::string text;
+    for (auto a : args) text += std::string(a) + " ";
+    return text;
+}
+
 TEST(CommandLine, Options) {
     struct Case {
         std::vector<std::string_view> args;
@@ -30,14 +36,80 @@ TEST(CommandLine, Options) {
         {{"--dir"}, Action::usageError, std::nullopt, "--dir needs a directory"},
         {{"--dir="}, Action::usageError, std::nullopt, "--dir needs a directory"},
         {{"--dir", "a", "--dir", "b"}, Action::usageError, "a", "--dir given twice"},
-        {{"-x", "-y"}, Action::usageError, std::nullopt, "unknown option -x"},
+        {{"-x", "-z"}, Action::usageError, std::nullopt, "unknown option -x"},
     };
     for (const Case& c : cases) {
         const CommandLine line = parseCommandLine(c.args);
-        std::string shown;
-        for (auto a : c.args) shown += std::string(a) + " ";
+        const std::string shown = joined(c.args);
         EXPECT_EQ(line.action, c.action) << shown;
         EXPECT_EQ(line.dir, c.dir) << shown;
+        EXPECT_EQ(line.error, c.error) << shown;
+    }
+}
+
+TEST(CommandLine, ExportAndImport) {
+    struct Case {
+        std::vector<std::string_view> args;
+        Action action;
+        std::string layoutName;
+        std::optional<std::string> file;
+        bool yes;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--export", "YARD"}, Action::exportLayout, "YARD", std::nullopt, false, ""},
+        {{"--export", "YARD", "out.zls"}, Action::exportLayout, "YARD", "out.zls", false, ""},
+        {{"--export", "YARD", "--yes"}, Action::exportLayout, "YARD", std::nullopt, true, ""},
+        {{"-y", "--export", "YARD", "a.zls", "--dir", "d"},
+         Action::exportLayout,
+         "YARD",
+         "a.zls",
+         true,
+         ""},
+        {{"--import", "a.zls"}, Action::importLayout, "", "a.zls", false, ""},
+        {{"--dir", "d", "--import", "a.zls", "-y"}, Action::importLayout, "", "a.zls", true, ""},
+        {{"--export"}, Action::usageError, "", std::nullopt, false, "--export needs a layout name"},
+        {{"--export", "--dir", "d"},
+         Action::usageError,
+         "",
+         std::nullopt,
+         false,
+         "--export needs a layout name"},
+        {{"--import"}, Action::usageError, "", std::nullopt, false, "--import needs a file"},
+        {{"--import", "-y"}, Action::usageError, "", std::nullopt, true, "--import needs a file"},
+        {{"--import", "a.zls", "b.zls"},
+         Action::usageError,
+         "",
+         "a.zls",
+         false,
+         "unexpected argument b.zls"},
+        {{"--export", "A", "a.zls", "b.zls"},
+         Action::usageError,
+         "A",
+         "a.zls",
+         false,
+         "unexpected argument b.zls"},
+        {{"--export", "A", "--import", "a.zls"},
+         Action::usageError,
+         "A",
+         std::nullopt,
+         false,
+         "give one of --export and --import, once"},
+        {{"--yes"},
+         Action::usageError,
+         "",
+         std::nullopt,
+         true,
+         "--yes goes with --export or --import"},
+        {{"--import", "a.zls", "--help"}, Action::help, "", std::nullopt, false, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parseCommandLine(c.args);
+        const std::string shown = joined(c.args);
+        EXPECT_EQ(line.action, c.action) << shown;
+        EXPECT_EQ(line.layoutName, c.layoutName) << shown;
+        EXPECT_EQ(line.file, c.file) << shown;
+        EXPECT_EQ(line.yes, c.yes) << shown;
         EXPECT_EQ(line.error, c.error) << shown;
     }
 }
@@ -50,8 +122,9 @@ TEST(CommandLine, HelpFitsAnEightyColumnTerminalAndNamesWhatTheGameReads) {
         EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
     }
     for (const char* word :
-         {"--dir DIR", "--help", "--version", "ZIMBROOK_SOUND", "XDG_DATA_HOME", "XDG_STATE_HOME",
-          "HOME", "LANG", "TERM", "ESCDELAY", "man 6 zimbrook"}) {
+         {"--dir DIR", "--export NAME [FILE]", "--import FILE", "--yes", "--help", "--version",
+          "ZIMBROOK_SOUND", "XDG_DATA_HOME", "XDG_STATE_HOME", "HOME", "LANG", "TERM", "ESCDELAY",
+          "man 6 zimbrook"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(versionText("1.0"), "zimbrook 1.0\n");

@@ -1,30 +1,35 @@
 #!/usr/bin/env bash
-# Start-up time to the main menu: from starting the game on an 80 x 25 pseudo-terminal in a
-# fresh play directory with the default data set until the whole menu has been sent, over a
-# number of runs. Usage: bash bench/startup_time.sh [path-to-zimbrook] [runs]
+# Start-up to the drawn main menu, time and peak memory, beside a minimal ncurses program that
+# draws the same menu lines (bench/reference/bare_curses_menu.cpp), in one run: each program
+# starts on an 80 x 25 pseudo-terminal (the game in a fresh play directory with the default
+# data set) and is timed until the menu's last line has been sent; it then gets a key and
+# ends. Its peak resident memory so far (VmHWM) is read when the menu has arrived. The programs take turns, run by
+# run, so that the machine's load falls on all of them alike.
+# Usage: bash bench/startup_time.sh [path-to-zimbrook] [runs]
+#        (the reference is looked for beside the game: build-bench/bare_curses_menu)
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-binary=$(realpath "${1:-$source_dir/build/zimbrook}")
+binary=$(realpath "${1:-$source_dir/build-bench/zimbrook}")
 runs=${2:-20}
+reference=$(dirname "$binary")/bare_curses_menu
 [[ -x $binary ]] || { echo "no game binary at $binary"; exit 1; }
+[[ -x $reference ]] || { echo "no reference at $reference (build with -DZIMBROOK_BENCH=ON)"; exit 1; }
 command -v python3 >/dev/null || { echo "python3 is needed to time the start-up"; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zimbrook-startup.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# measure <label> <environment words>
-measure() {
-    python3 - "$binary" "$source_dir/data" "$work" "$runs" "$1" ${2:-} <<'PY'
+python3 - "$binary" "$reference" "$source_dir/data" "$work" "$runs" <<'PY'
 import fcntl, glob, os, pty, select, shutil, signal, statistics, struct, sys, termios, time
 
-binary, data, work, runs, label = sys.argv[1:6]
-extra = dict(word.split("=", 1) for word in sys.argv[6:])
-# The last menu line: once it has arrived, the menu is on the screen and the game waits.
+binary, reference, data, work, runs = sys.argv[1:6]
+# The last menu line: once it has arrived, the menu is on the screen and the program waits.
 marker = b"To Quit"
 
-def one_run(n):
-    play = os.path.join(work, "play-%d-%d" % (os.getpid(), n))
+def one_run(program, extra, n):
+    play = os.path.join(work, "play-%d" % n)
+    shutil.rmtree(play, ignore_errors=True)
     os.mkdir(play)
     for f in glob.glob(os.path.join(data, "KORVA*")):
         shutil.copy(f, play)
@@ -34,7 +39,7 @@ def one_run(n):
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(play)
-        os.execve(binary, [binary], env)
+        os.execve(program, [program], env)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     seen = b""
     elapsed = None
@@ -50,6 +55,9 @@ def one_run(n):
         seen += chunk
         if marker in seen:
             elapsed = time.perf_counter() - start
+            # The high-water mark of the program's own memory (exec starts it afresh).
+            with open("/proc/%d/status" % pid) as status:
+                hwm = next(int(l.split()[1]) for l in status if l.startswith("VmHWM:"))
             break
     os.write(fd, b"q")
     end = time.time() + 5
@@ -67,16 +75,27 @@ def one_run(n):
         os.waitpid(pid, 0)
     os.close(fd)
     if elapsed is None:
-        sys.exit("the main menu did not appear within 10 s")
-    return elapsed
+        sys.exit("%s: the main menu did not appear within 10 s" % program)
+    return elapsed * 1000, hwm / 1024
 
-times = [one_run(n) for n in range(int(runs))]
-ms = [t * 1000 for t in times]
-print("start-up to the main menu, %s: median %.1f ms, min %.1f ms, max %.1f ms over %d runs"
-      % (label, statistics.median(ms), min(ms), max(ms), len(ms)))
+cases = [
+    ("minimal ncurses program (reference)", reference, {}),
+    ("game, sound off", binary, {"ZIMBROOK_SOUND": "off"}),
+    ("game, sound on, SDL picks its driver", binary, {}),
+    ("game, sound on, SDL dummy driver", binary, {"SDL_AUDIODRIVER": "dummy"}),
+]
+results = {label: [] for label, _, _ in cases}
+for n in range(int(runs)):
+    for label, program, extra in cases:
+        results[label].append(one_run(program, extra, n))
+
+print("Start-up to the drawn main menu, 80 x 25 pseudo-terminal, medians of %s runs taken in "
+      "turns:" % runs)
+ref_ms = statistics.median(t for t, _ in results[cases[0][0]])
+ref_mb = statistics.median(m for _, m in results[cases[0][0]])
+for label, _, _ in cases:
+    ms = statistics.median(t for t, _ in results[label])
+    mb = statistics.median(m for _, m in results[label])
+    print("  %-38s %6.1f ms (%.2f x)   peak RSS %5.1f MB (%.2f x)"
+          % (label, ms, ms / ref_ms, mb, mb / ref_mb))
 PY
-}
-
-measure "sound on (SDL picks its driver)" ""
-measure "sound on (SDL dummy driver)" "SDL_AUDIODRIVER=dummy"
-measure "sound off" "ZIMBROOK_SOUND=off"

@@ -133,6 +133,35 @@ TEST(SquareSynth, RestsAndTheEndOfTheQueueFadeToSilence) {
     }
 }
 
+// The audio thread renders a buffer a hundred times a second for each voice: a queue found
+// empty is asked once a buffer, not once a sample, and what follows the fade is silence.
+TEST(SquareSynth, AnEmptyQueueIsAskedOnceABuffer) {
+    struct Case {
+        const char* name;
+        std::vector<SynthTone> tones;  // handed out in turn, then nothing
+        int asks;
+    };
+    const Case cases[] = {
+        {"silent from the start", {}, 1},
+        {"a short tone, then the fade", {{440, 0.05}}, 2},
+        {"two tones", {{440, 0.05}, {880, 0.05}}, 3},
+    };
+    for (const Case& c : cases) {
+        SquareSynth synth(48000);
+        std::vector<float> out(512, 1.0f);
+        int asks = 0;
+        std::size_t next = 0;
+        synth.render(out.data(), out.size(), [&]() -> std::optional<SynthTone> {
+            ++asks;
+            if (next < c.tones.size()) return c.tones[next++];
+            return std::nullopt;
+        });
+        EXPECT_EQ(asks, c.asks) << c.name;
+        EXPECT_FALSE(synth.sounding()) << c.name;
+        EXPECT_EQ(out.back(), 0.0f) << c.name;
+    }
+}
+
 TEST(SquareSynth, StartsFromSilenceWithoutAClick) {
     const std::vector<float> s = synthesise({{440, 1}}, 48000);
     EXPECT_LT(std::abs(s[0]), 0.01f);

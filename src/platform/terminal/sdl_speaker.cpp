@@ -34,6 +34,11 @@ void VoiceMixer::render(ToneQueue& queue, std::mutex& lock, float* out, std::siz
         const double start = now + static_cast<double>(done) / synths_[0].sampleRate();
         for (std::size_t v = 0; v < synths_.size(); ++v) {
             SquareSynth& synth = synths_[v];
+            // A voice that is silent with nothing waiting adds nothing.
+            if (!synth.sounding()) {
+                const std::lock_guard<std::mutex> guard(lock);
+                if (!queue.waiting(v)) continue;
+            }
             synth.render(scratch_.data(), len, [&](std::size_t offset) -> std::optional<SynthTone> {
                 const double at = start + static_cast<double>(offset) / synth.sampleRate();
                 std::optional<ToneQueue::Taken> taken;

@@ -1,6 +1,7 @@
 // The square-wave synthesiser behind the speaker: tones in, samples out, no I/O.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -28,18 +29,24 @@ class SquareSynth {
 
     // Fills n samples. When the current tone is used up, next() is asked for another (given
     // the offset of the sample it would start at, when it takes one); it returns std::nullopt
-    // when the queue is empty, and the output ramps down to silence.
+    // when the queue is empty, and the output ramps down to silence. An empty queue is not
+    // asked again within the same n samples.
     template <class Next>
     void render(float* out, std::size_t n, Next&& next) {
+        bool empty = false;
         for (std::size_t i = 0; i < n; ++i) {
-            while (remaining_ == 0) {
+            while (remaining_ == 0 && !empty) {
                 std::optional<SynthTone> t;
                 if constexpr (std::is_invocable_v<Next&, std::size_t>)
                     t = next(i);
                 else
                     t = next();
-                if (!t) break;
-                start(*t);
+                empty = !t;
+                if (t) start(*t);
+            }
+            if (empty && gain_ <= 0.0) {
+                std::fill(out + i, out + n, 0.0f);  // silent to the end
+                return;
             }
             out[i] = sample();
         }

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/terminal/terminal_display.h"
 
@@ -85,6 +86,13 @@ class PtyTerminal {
         return text_;
     }
     void keepText(bool keep) { keep_ = keep; }
+    // Waits until count bytes have arrived in all, then hands over what was kept and forgets
+    // it (for benchmarks that replay every sending).
+    std::string takeWhenReceived(std::size_t count) {
+        while (count_.load() < count) std::this_thread::sleep_for(std::chrono::microseconds(20));
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(text_, std::string());
+    }
 
   private:
     void drain() {
@@ -94,11 +102,11 @@ class PtyTerminal {
             if (::poll(&p, 1, 10) <= 0) continue;
             const ssize_t n = ::read(master_, buffer, sizeof buffer);
             if (n <= 0) continue;
-            count_ += static_cast<std::size_t>(n);
             if (keep_) {
                 const std::lock_guard<std::mutex> lock(mutex_);
                 text_.append(buffer, static_cast<std::size_t>(n));
             }
+            count_ += static_cast<std::size_t>(n);  // after the text, for takeWhenReceived
         }
     }
 

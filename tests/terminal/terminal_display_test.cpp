@@ -249,10 +249,11 @@ TEST(TerminalDisplay, OnlyChangedCellsAreSent) {
     for (int c = 40; c < 45; ++c) s.at(12, c) = {'#', 14, 1};
     t.display.present(s);
     const std::string five = t.pty.received().substr(full);
-    // One placement, one colour change each way, five glyphs.
-    EXPECT_NE(five.find("\x1b[12;40H"), std::string::npos) << five;
+    // One motion, one colour change each way, five glyphs.
     EXPECT_NE(five.find("#####"), std::string::npos) << five;
     EXPECT_LT(five.size(), 30u) << five;
+    const VtScreen vt = shownBy(t.pty);
+    for (int c = 40; c < 45; ++c) EXPECT_EQ(vt.at(12, c).ch, U'#') << c;
 }
 
 // A train running down a column, the step that a line-scrolling update took for a scroll of
@@ -290,6 +291,68 @@ TEST(TerminalDisplay, AStepDownAColumnIsSentAsItsCellsOnly) {
         EXPECT_EQ(vt.at(22, 2).ch, cp437ToUnicode[31]);
         EXPECT_EQ(vt.at(21, 78).ch, U'b');
         EXPECT_EQ(vt.at(15, 2).ch, cp437ToUnicode[186]);
+    }
+}
+
+// Whatever motions and colour sequences the changes go out in, step by step the terminal
+// must come to show what a fresh drawing of the same screen shows: changes in runs, lone
+// cells, whole lines, the last column and the last line, blanks in other colours, blinking
+// and bright colours, and the cursor shown and hidden.
+TEST(TerminalDisplay, ChangesSentStepByStepShowWhatAFreshDrawingShows) {
+    const auto sameCell = [](const VtScreen::Cell& a, const VtScreen::Cell& b) {
+        if (a.ch != b.ch) return false;
+        if (a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.blink == b.blink &&
+            a.reverse == b.reverse)
+            return true;
+        return a.ch == U' ' && a.reverse == b.reverse && (a.reverse ? a.fg == b.fg : a.bg == b.bg);
+    };
+    for (const char* type : {"xterm-256color", "xterm", "vt100", "linux", "screen"}) {
+        SCOPED_TRACE(type);
+        PtyDisplay t(type);
+        Screen s;
+        unsigned seed = 12345;
+        const auto next = [&](unsigned n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % n;
+        };
+        const std::uint8_t codes[] = {32, 32, 205, 186, 219, 16, 'a', 'Z', 250, 178};
+        for (int round = 1; round <= 240; ++round) {
+            const int kind = static_cast<int>(next(4));
+            const int row = 1 + static_cast<int>(next(screenRows));
+            const int col = 1 + static_cast<int>(next(screenCols));
+            const int length = kind == 0 ? 1 : kind == 1 ? 1 + static_cast<int>(next(8)) : 80;
+            for (int k = 0; k < length; ++k) {
+                // Runs that reach past the last column go on at the start of the next line.
+                const int at = (row - 1) * screenCols + (col - 1) + k;
+                if (at >= screenRows * screenCols) break;
+                Cell& cell = s.at(1 + at / screenCols, 1 + at % screenCols);
+                cell.code = codes[next(std::size(codes))];
+                cell.fg = static_cast<std::uint8_t>(next(32));
+                cell.bg = static_cast<std::uint8_t>(next(8));
+            }
+            if (kind == 3) {
+                s.cursor.visible = !s.cursor.visible;
+                s.cursor.row = row;
+                s.cursor.col = col;
+            }
+            t.display.present(s);
+            if (round % 60 != 0) continue;
+            PtyDisplay fresh(type);
+            fresh.display.present(s);
+            const VtScreen got = shownBy(t.pty);
+            const VtScreen want = shownBy(fresh.pty);
+            int wrong = 0;
+            for (int r = 1; r <= screenRows; ++r)
+                for (int c = 1; c <= screenCols; ++c)
+                    if (!sameCell(got.at(r, c), want.at(r, c))) ++wrong;
+            EXPECT_EQ(wrong, 0) << "after round " << round;
+            EXPECT_EQ(got.cursorVisible(), want.cursorVisible()) << round;
+            if (s.cursor.visible) {
+                EXPECT_EQ(got.row(), s.cursor.row) << round;
+                EXPECT_EQ(got.col(), s.cursor.col) << round;
+            }
+            EXPECT_EQ(got.lineMoves, want.lineMoves) << "nothing scrolled, round " << round;
+        }
     }
 }
 

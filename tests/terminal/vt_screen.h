@@ -1,8 +1,10 @@
-// A small terminal for tests: replays what the display sent (cursor moves, attributes,
-// colours, clears, UTF-8 text) into a grid of cells, and counts anything that would scroll,
-// insert or delete lines, or move the cursor while it is hidden.
+// A small terminal for tests: replays what the display sent (cursor placement and relative
+// motion, carriage return, line feed and back space, the wrap after the last column,
+// attributes, colours, clears, UTF-8 text) into a grid of cells, and counts anything that
+// would scroll, insert or delete lines.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -31,21 +33,29 @@ class VtScreen {
     int row() const { return row_; }
     int col() const { return col_; }
     bool cursorVisible() const { return visible_; }
+    // The attributes and colours the next glyph is written in.
+    const Cell& pen() const { return pen_; }
     // The last thing sent placed the cursor without writing there.
     bool endsWithMove() const { return moved_; }
     std::vector<int> cursorStyles;  // parameters of every cursor-style sequence
-    int lineMoves = 0;              // scrolls, line inserts and deletes, scroll regions, line feeds
+    int lineMoves = 0;              // scrolls, line inserts and deletes, scroll regions
 
   private:
     std::size_t step(std::string_view b, std::size_t i) {
         const auto u = static_cast<unsigned char>(b[i]);
         if (u == 0x1b) return escape(b, i + 1);
         if (u == '\n' || u == 0x0b || u == 0x0c) {
-            ++lineMoves;
+            down(1);
             return i + 1;
         }
         if (u == '\r') {
             col_ = 1;
+            moved_ = true;
+            return i + 1;
+        }
+        if (u == '\b') {
+            col_ = std::max(1, std::min(col_, 80) - 1);
+            moved_ = true;
             return i + 1;
         }
         if (u < 0x20) return i + 1;  // shift-in and the like
@@ -64,8 +74,23 @@ class VtScreen {
         return i + n;
     }
 
+    // A line feed, or the wrap after the last column: at the bottom the screen scrolls.
+    void down(int n) {
+        for (int k = 0; k < n; ++k) {
+            if (row_ < 25)
+                ++row_;
+            else
+                ++lineMoves;
+        }
+        moved_ = true;
+    }
+
     void put(char32_t ch) {
-        if (col_ > 80) return;  // past the margin: the real terminal waits for a move
+        // Past the margin the cursor waits there; the next glyph goes to the next line.
+        if (col_ > 80) {
+            col_ = 1;
+            down(1);
+        }
         Cell& c = cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(col_ - 1)];
         c = pen_;
         c.ch = ch;
@@ -77,8 +102,19 @@ class VtScreen {
         if (i >= b.size()) return i;
         const char kind = b[i];
         if (kind == '(' || kind == ')') return i + 2;
-        if (kind == 'M' || kind == 'D' || kind == 'E') {
-            ++lineMoves;
+        // Reverse index, index and next line move the cursor, scrolling only at the edge.
+        if (kind == 'M') {
+            if (row_ > 1)
+                --row_;
+            else
+                ++lineMoves;
+            col_ = std::min(col_, 80);
+            moved_ = true;
+            return i + 1;
+        }
+        if (kind == 'D' || kind == 'E') {
+            col_ = kind == 'E' ? 1 : std::min(col_, 80);
+            down(1);
             return i + 1;
         }
         if (kind != '[') return i + 1;
@@ -114,7 +150,30 @@ class VtScreen {
             cursorStyles.push_back(p[0]);
             return;
         }
+        const int n = std::max(1, p[0]);
+        // Relative motion starts from the last column when the cursor waits past it.
+        const int col = std::min(col_, 80);
         switch (final) {
+            case 'A':
+            case 'B':
+                row_ = std::clamp(final == 'A' ? row_ - n : row_ + n, 1, 25);
+                col_ = col;
+                moved_ = true;
+                break;
+            case 'C':
+            case 'D':
+                col_ = std::clamp(final == 'D' ? col - n : col + n, 1, 80);
+                moved_ = true;
+                break;
+            case 'G':
+                col_ = std::clamp(n, 1, 80);
+                moved_ = true;
+                break;
+            case 'd':
+                row_ = std::clamp(n, 1, 25);
+                col_ = col;
+                moved_ = true;
+                break;
             case 'H':
             case 'f':
                 moved_ = true;

@@ -4,6 +4,7 @@
 #include <curses.h>
 
 #include <cwchar>
+#include <initializer_list>
 
 #include "platform/cp437.h"
 
@@ -16,6 +17,22 @@ constexpr int dosBrightness[16] = {0, 2, 5, 6, 3, 4, 7, 10, 8, 9, 12, 13, 11, 12
 char printableStandIn(std::uint8_t code) {
     const char c = asciiStandIn(code);
     return c >= 32 && c < 127 ? c : '?';
+}
+
+// The parameter of an ECMA-48 SGR sequence ("\x1b[1m" gives "1"), or nothing.
+std::optional<std::string> sgrParameter(const std::string& s) {
+    if (s.size() < 4 || s.compare(0, 2, "\x1b[") != 0 || s.back() != 'm') return std::nullopt;
+    std::string p = s.substr(2, s.size() - 3);
+    if (p.find_first_not_of("0123456789;") != std::string::npos) return std::nullopt;
+    return p;
+}
+
+// The shortest of the sequences that are available (an empty one is missing).
+const std::string* shortest(std::initializer_list<const std::string*> options) {
+    const std::string* best = nullptr;
+    for (const std::string* s : options)
+        if (!s->empty() && (best == nullptr || s->size() < best->size())) best = s;
+    return best;
 }
 
 }  // namespace
@@ -37,6 +54,25 @@ CellEncoder::CellEncoder(const TerminalStrings& strings, ColourMode mode, bool u
             glyphs_[c] = std::string(1, printableStandIn(c));
         }
     }
+    // One SGR sequence can carry every change when the terminal's own sequences are SGR
+    // sequences and its reset is SGR 0 (sgr0 may add a character-set choice around it).
+    Parameters p;
+    bool sgr = strings_.plain.find("\x1b[m") != std::string::npos ||
+               strings_.plain.find("\x1b[0m") != std::string::npos;
+    const auto take = [&](const std::string& from, std::string& to) {
+        if (from.empty()) return;
+        const auto param = sgrParameter(from);
+        if (param) to = *param;
+        sgr = sgr && param.has_value();
+    };
+    take(strings_.bold, p.bold);
+    take(strings_.blink, p.blink);
+    take(strings_.reverse, p.reverse);
+    for (std::size_t n = 0; n < p.foreground.size(); ++n)
+        take(strings_.foreground[n], p.foreground[n]);
+    for (std::size_t n = 0; n < p.background.size(); ++n)
+        take(strings_.background[n], p.background[n]);
+    if (sgr) parameters_ = p;
 }
 
 void CellEncoder::invalidate() {
@@ -79,46 +115,138 @@ const std::string& CellEncoder::shownGlyph(const Cell& cell) const {
     return glyphs_[cell.code];
 }
 
-void CellEncoder::setLook(const Look& look, std::string& out) {
-    if (look_ && *look_ == look) return;
+bool CellEncoder::looksSame(const Cell& a, const Cell& b) const {
+    const std::string& glyph = shownGlyph(a);
+    if (glyph != shownGlyph(b)) return false;
+    const Look la = lookOf(a), lb = lookOf(b);
+    if (la == lb) return true;
+    // A blank shows only its background: the foreground, in reverse video.
+    if (glyph != glyphs_[32]) return false;
+    const auto background = [](const Look& l) { return l.reverse ? l.fg : l.bg; };
+    return la.reverse == lb.reverse && background(la) == background(lb);
+}
+
+void CellEncoder::appendLook(const std::optional<Look>& from, const Look& to,
+                             std::string& out) const {
+    if (from && *from == to) return;
     // Attributes only go off all together, and that takes the colours with them.
-    if (!look_ || (look_->bold && !look.bold) || (look_->blink && !look.blink) ||
-        (look_->reverse && !look.reverse)) {
-        out += strings_.plain;
-        look_ = Look{};
+    const bool reset = !from || (from->bold && !to.bold) || (from->blink && !to.blink) ||
+                       (from->reverse && !to.reverse);
+    const Look was = reset ? Look{} : *from;
+    const bool bold = to.bold && !was.bold, blink = to.blink && !was.blink,
+               reverse = to.reverse && !was.reverse;
+    const bool fg = to.fg >= 0 && to.fg != was.fg, bg = to.bg >= 0 && to.bg != was.bg;
+    const auto fgIndex = static_cast<std::size_t>(to.fg), bgIndex = static_cast<std::size_t>(to.bg);
+    if (!parameters_) {
+        if (reset) out += strings_.plain;
+        if (bold) out += strings_.bold;
+        if (blink) out += strings_.blink;
+        if (reverse) out += strings_.reverse;
+        if (fg) out += strings_.foreground[fgIndex];
+        if (bg) out += strings_.background[bgIndex];
+        return;
     }
-    if (look.bold && !look_->bold) out += strings_.bold;
-    if (look.blink && !look_->blink) out += strings_.blink;
-    if (look.reverse && !look_->reverse) out += strings_.reverse;
-    if (look.fg >= 0 && look.fg != look_->fg)
-        out += strings_.foreground[static_cast<std::size_t>(look.fg)];
-    if (look.bg >= 0 && look.bg != look_->bg)
-        out += strings_.background[static_cast<std::size_t>(look.bg)];
+    // One sequence: an empty first parameter is the reset.
+    const Parameters& p = *parameters_;
+    std::string params;
+    const auto add = [&](bool wanted, const std::string& param) {
+        if (!wanted || param.empty()) return;
+        if (reset || !params.empty()) params += ';';
+        params += param;
+    };
+    add(bold, p.bold);
+    add(blink, p.blink);
+    add(reverse, p.reverse);
+    add(fg, p.foreground[fgIndex]);
+    add(bg, p.background[bgIndex]);
+    if (params.empty() && !reset) return;
+    out += "\x1b[";
+    out += params;
+    out += 'm';
+}
+
+void CellEncoder::setLook(const Look& look, std::string& out) {
+    appendLook(look_, look, out);
     look_ = look;
 }
 
-void CellEncoder::moveTo(int row, int col, const Screen& screen, std::string& out) {
+std::string CellEncoder::jump(int row, int col) const {
+    const TerminalStrings& s = strings_;
+    const auto r = static_cast<std::size_t>(row), c = static_cast<std::size_t>(col);
+    std::string best = s.moveTo[r][c];
+    if (row == 1 && col == 1 && !s.home.empty() && s.home.size() < best.size()) best = s.home;
+    if (row_ == 0) return best;
+    // The cursor held past the last column goes back to the line's start first.
+    std::string motion;
+    int from = col_;
+    if (col_ > screenCols) {
+        if (s.carriageReturn.empty()) return best;
+        motion = s.carriageReturn;
+        from = 1;
+    }
+    if (row != row_) {
+        const std::string* vertical =
+            row > row_ ? shortest({&s.down[static_cast<std::size_t>(row - row_)], &s.row[r]})
+                       : shortest({&s.up[static_cast<std::size_t>(row_ - row)], &s.row[r]});
+        if (vertical == nullptr) return best;
+        motion += *vertical;
+    }
+    if (col != from) {
+        std::string back = s.carriageReturn;
+        if (!back.empty() && col > 1) back = s.right[c - 1].empty() ? "" : back + s.right[c - 1];
+        const std::string* horizontal =
+            col > from
+                ? shortest({&s.right[c - static_cast<std::size_t>(from)], &s.column[c], &back})
+                : shortest({&s.left[static_cast<std::size_t>(from) - c], &s.column[c], &back});
+        if (horizontal == nullptr) return best;
+        motion += *horizontal;
+    }
+    return motion.size() < best.size() ? motion : best;
+}
+
+void CellEncoder::moveTo(int row, int col, const Look& next, const Screen& screen,
+                         std::string& out) {
     if (row_ == row && col_ == col) return;
-    const std::string& jump =
-        strings_.moveTo[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-    // A short gap of unchanged cells in the current look costs less written through.
-    if (row_ == row && col_ > 0 && col_ < col && look_) {
+    // The glyph after the last column goes to the start of the next line by itself.
+    if (col_ == screenCols + 1 && row == row_ + 1 && col == 1) {
+        row_ = row;
+        col_ = 1;
+        return;
+    }
+    std::string best = jump(row, col);
+    std::optional<Look> bestLook = look_;
+    std::size_t bestCost = best.size();
+    {
+        std::string sgr;
+        appendLook(look_, next, sgr);
+        bestCost += sgr.size();
+    }
+    // A gap of unchanged cells along the line may cost less written through, in the looks it
+    // needs; the look it ends in then leads to the next glyph's.
+    if (row_ == row && col_ > 0 && col_ < col) {
         std::string through;
+        std::optional<Look> look = look_;
         bool usable = true;
         for (int c = col_; c < col && usable; ++c) {
             const Cell& cell = screen.at(row, c);
-            usable = known_[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)] &&
-                     lookOf(cell) == *look_;
-            if (usable) through += shownGlyph(cell);
-            usable = usable && through.size() < jump.size();
+            usable = known_[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
+            const Look cellLook = lookOf(cell);
+            appendLook(look, cellLook, through);
+            look = cellLook;
+            through += shownGlyph(cell);
+            usable = usable && through.size() < bestCost;
         }
         if (usable) {
-            out += through;
-            col_ = col;
-            return;
+            std::string sgr;
+            appendLook(look, next, sgr);
+            if (through.size() + sgr.size() < bestCost) {
+                best = std::move(through);
+                bestLook = look;
+            }
         }
     }
-    out += jump;
+    out += best;
+    look_ = bestLook;
     row_ = row;
     col_ = col;
 }
@@ -147,9 +275,7 @@ void CellEncoder::showCursor(const Cursor& cursor, std::string& out) {
     // A hidden cursor stays wherever the last write left it.
     if (!cursor.visible) return;
     if (row_ != cursor.row || col_ != cursor.col) {
-        out +=
-            strings_
-                .moveTo[static_cast<std::size_t>(cursor.row)][static_cast<std::size_t>(cursor.col)];
+        out += jump(cursor.row, cursor.col);
         row_ = cursor.row;
         col_ = cursor.col;
     }
@@ -193,18 +319,20 @@ void CellEncoder::encode(const Screen& screen, std::string& out) {
             auto known = known_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
             Cell& shown = shown_.at(r, c);
             if (known && shown == cell) continue;
-            if (known && lookOf(shown) == lookOf(cell) && shownGlyph(shown) == shownGlyph(cell)) {
+            if (known && looksSame(shown, cell)) {
                 shown = cell;  // a different cell that looks the same
                 continue;
             }
             shown = cell;
             known_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = true;
             if (r == screenRows && c == screenCols && strings_.lastCellScrolls) continue;
-            moveTo(r, c, screen, out);
-            setLook(lookOf(cell), out);
+            const Look look = lookOf(cell);
+            moveTo(r, c, look, screen, out);
+            setLook(look, out);
             out += shownGlyph(cell);
-            // Past the last column the terminal's cursor is not where it seems.
-            if (++col_ > screenCols) row_ = col_ = 0;
+            // Past the last column the terminal's cursor is not where it seems, unless it
+            // waits there for the next glyph.
+            if (++col_ > screenCols && !strings_.wrapsLate) row_ = col_ = 0;
         }
     }
     showCursor(screen.cursor, out);

@@ -1,6 +1,6 @@
-// The screen model as the fewest terminal bytes: only the cells that changed, a cursor move
-// only where a run of changes starts, colours only when they change, and never a scroll or a
-// line insert or delete.
+// The screen model as the fewest terminal bytes: only the cells that changed, the cheapest
+// cursor motion where a run of changes starts, colours only when they change and then in one
+// sequence, and never a scroll or a line insert or delete.
 #pragma once
 
 #include <array>
@@ -23,6 +23,14 @@ enum class ColourMode {
 struct TerminalStrings {
     // The sequence that puts the cursor at each cell (from 1).
     std::array<std::array<std::string, screenCols + 1>, screenRows + 1> moveTo;
+    // Relative motion by n cells (from 1), the column and row of the cursor's line (from 1),
+    // carriage return and cursor home; empty where the terminal lacks them.
+    std::array<std::string, screenCols + 1> right, left, column;
+    std::array<std::string, screenRows + 1> up, down, row;
+    std::string carriageReturn, home;
+    // Writing the last column leaves the cursor there until the next glyph, which then goes
+    // to the start of the next line (am with xenl).
+    bool wrapsLate = false;
     std::string clear, plain, bold, blink, reverse;
     std::string hideCursor, normalCursor, tallCursor;
     // The terminal's cursor-style sequences for a steady block and a steady underline, and
@@ -63,18 +71,35 @@ class CellEncoder {
     };
     Look lookOf(const Cell& cell) const;
     const std::string& shownGlyph(const Cell& cell) const;
+    bool looksSame(const Cell& a, const Cell& b) const;
+    // What changes the terminal's attributes from `from` (unknown when empty) to `to`.
+    void appendLook(const std::optional<Look>& from, const Look& to, std::string& out) const;
     void setLook(const Look& look, std::string& out);
-    void moveTo(int row, int col, const Screen& screen, std::string& out);
+    // The cheapest way to the cell, given the look the glyph there needs: any of the
+    // terminal's motions, or the unchanged cells between written through.
+    void moveTo(int row, int col, const Look& next, const Screen& screen, std::string& out);
+    // The shortest of the terminal's cursor motions from where the cursor is to the cell.
+    std::string jump(int row, int col) const;
     void showCursor(const Cursor& cursor, std::string& out);
 
     const TerminalStrings& strings_;
     ColourMode mode_;
+    // The parameter of each attribute's and colour's sequence when all are ECMA-48 SGR
+    // sequences, which can then go out as one.
+    struct Parameters {
+        std::string bold, blink, reverse;
+        std::array<std::string, 16> foreground;
+        std::array<std::string, 8> background;
+    };
+    std::optional<Parameters> parameters_;
     std::array<std::string, 256> glyphs_;
     Screen shown_;
     bool valid_ = false;
     std::array<std::array<bool, screenCols + 1>, screenRows + 1> known_{};
     std::optional<Look> look_;  // the terminal's current attributes, if known
-    int row_ = 0, col_ = 0;     // where the terminal's cursor is; 0 when unknown
+    // Where the terminal's cursor is; 0 when unknown. A column past the last is the cursor
+    // held at the last column until the next glyph (wrapsLate).
+    int row_ = 0, col_ = 0;
     std::optional<Cursor> cursor_;
     bool styled_ = false;  // a cursor style was sent
 };

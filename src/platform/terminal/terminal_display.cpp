@@ -156,6 +156,41 @@ void TerminalDisplay::loadStrings() {
         for (int c = 1; c <= screenCols; ++c)
             s.moveTo[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
                 withParameter("cup", r - 1, c - 1);
+    // Relative motions: the one-step forms where shorter, a line feed down only while the
+    // terminal driver leaves it alone (no ONLCR), back spaces for short steps left.
+    termios modes{};
+    const bool lineFeedsKept = ::tcgetattr(outFd_, &modes) != 0 || (modes.c_oflag & OPOST) == 0 ||
+                               (modes.c_oflag & ONLCR) == 0;
+    const std::string lineFeed = capability("cud1");
+    const std::string backSpace = capability("cub1");
+    const auto repeated = [](const std::string& one, int n) {
+        std::string out;
+        for (int k = 0; k < n; ++k) out += one;
+        return out;
+    };
+    const auto shorter = [](std::string a, std::string b) {
+        if (a.empty() || (!b.empty() && b.size() < a.size())) return b;
+        return a;
+    };
+    for (int n = 1; n <= screenCols; ++n) {
+        const auto k = static_cast<std::size_t>(n);
+        s.right[k] = shorter(withParameter("cuf", n), n == 1 ? capability("cuf1") : "");
+        s.left[k] = shorter(withParameter("cub", n),
+                            backSpace.size() == 1 ? repeated(backSpace, n) : std::string());
+        s.column[k] = withParameter("hpa", n - 1);
+    }
+    for (int n = 1; n <= screenRows; ++n) {
+        const auto k = static_cast<std::size_t>(n);
+        s.up[k] = shorter(withParameter("cuu", n), n == 1 ? capability("cuu1") : "");
+        s.down[k] =
+            shorter(withParameter("cud", n),
+                    lineFeedsKept && lineFeed == "\n" ? repeated(lineFeed, n) : std::string());
+        s.row[k] = withParameter("vpa", n - 1);
+    }
+    s.carriageReturn = capability("cr");
+    s.home = capability("home");
+    s.wrapsLate =
+        tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) > 0;
     s.clear = capability("clear");
     s.plain = capability("sgr0");
     s.bold = capability("bold");

@@ -276,6 +276,16 @@ TEST(StartUpCleanUp, AJournalThatCannotBeCompletedIsSetAsideOnce) {
             EXPECT_EQ(dir.read(name), bytes) << c.what << ": the later save, " << name;
         Files restarted(dir.path());
         EXPECT_EQ(restarted.recover(), std::nullopt) << c.what << ": said only once";
+
+        // Met by a save instead of start-up, the journal is set aside just the same.
+        TempDir again;
+        writeAll(again, oldSet);
+        c.make(again);
+        Files playing(again.path());
+        saveNewSet(playing);
+        for (const auto& [name, bytes] : newSet)
+            EXPECT_EQ(again.read(name), bytes) << c.what << ": a save meeting it, " << name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(again.path() / ".zb-journal"))) << c.what;
     }
 }
 

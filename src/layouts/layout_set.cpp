@@ -153,10 +153,12 @@ ParsedSet parseSet(std::string_view set) {
     if (!set.starts_with(header)) throw LayoutSetError("This is not a layout set.");
     if (set.size() > maxSetBytes) throw LayoutSetError("The layout set is too large.");
     std::size_t pos = header.size();
-    std::string name(takeLine(set, pos));
-    if (!nameFaults(name).none()) {
+    const std::string_view written = takeLine(set, pos);
+    if (!nameFaults(written).none()) {
         throw LayoutSetError("The layout set has no usable layout name.");
     }
+    // The name its files get, so the player is told the name the game lists.
+    std::string name = upperCase(written);
     std::array<std::string_view, parts.size()> contents;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const Part& part = parts[i];

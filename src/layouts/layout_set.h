@@ -29,7 +29,7 @@ std::string packLayoutSet(Files& files, std::string_view layoutName);
 
 // What loading a set would do, learnt without writing anything.
 struct LayoutSetCheck {
-    std::string layoutName;
+    std::string layoutName;  // in upper case, as its files are named
     // A layout of that name already has at least one of its four files: loading replaces it.
     bool replaces = false;
 };
@@ -39,7 +39,7 @@ struct LayoutSetCheck {
 LayoutSetCheck checkLayoutSet(const Files& files, std::string_view set);
 
 // Checks the whole set, then writes its four files, replacing a layout of the same name;
-// returns that name. LayoutSetError for anything that is not a well-formed set (nothing is
+// returns that name in upper case. LayoutSetError for anything that is not a well-formed set (nothing is
 // written then); file failures raise their GameError.
 std::string unpackLayoutSet(Files& files, std::string_view set);
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/dos_names.h"
 #include "platform/files.h"
 #include "platform/name_cases.h"
 #include "support/refusal.h"
@@ -43,7 +44,8 @@ TEST(LayoutSet, RoundTripKeepsEveryFileByteForByte) {
     Files source(from.path());
     Files target(to.path());
     const std::string set = packLayoutSet(source, "yard");
-    EXPECT_EQ(unpackLayoutSet(target, set), "yard");
+    // Named as its files are, whatever case the set wrote.
+    EXPECT_EQ(unpackLayoutSet(target, set), "YARD");
     for (const char* ext : {".TRK", ".SW1", ".SW2", ".RT"}) {
         EXPECT_EQ(to.read(std::string("YARD") + ext), from.read(std::string("YARD") + ext)) << ext;
     }
@@ -128,11 +130,11 @@ TEST(LayoutSet, RefusesBadSetsAndWritesNothing) {
     EXPECT_EQ(unpackLayoutSet(files, good), "YARD");
 }
 
-// The page asks before a load replaces anything: the check names the layout, writes nothing,
-// and sees a layout of that name by any one of its files.
+// The page asks before a load replaces anything: the check names the layout in upper case as
+// its files will be, writes nothing, and sees a layout of that name by any one of its files.
 TEST(LayoutSet, CheckingNamesTheLayoutAndSeesWhatItWouldReplace) {
     const std::string set =
-        setOf("YARD", std::string(23 * 79, char(205)), std::string(23 * 158, '\0'));
+        setOf("Yard", std::string(23 * 79, char(205)), std::string(23 * 158, '\0'));
     struct Case {
         const char* already;  // the one file in the play directory, if any
         bool replaces;
@@ -166,7 +168,7 @@ TEST(LayoutSet, TheSharedNameTable) {
         Files target(to.path());
         bool taken = true;
         try {
-            EXPECT_EQ(unpackLayoutSet(target, setOf(c.name, track, grid)), c.name);
+            EXPECT_EQ(unpackLayoutSet(target, setOf(c.name, track, grid)), upperCase(c.name));
         } catch (const LayoutSetError& e) {
             EXPECT_STREQ(e.what(), "The layout set has no usable layout name.");
             taken = false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web page into build-web/ and serves it at http://127.0.0.1:8000;
-# "build" only builds. Usage: bash scripts/web.sh [build|serve] [port]
+# "build" only builds. The build tree and npm's download stay in build-web-tree/, so
+# build-web/ holds only what the page loads. Usage: bash scripts/web.sh [build|serve] [port]
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,11 +15,14 @@ need_packages
 action=${1:-serve}
 port=${2:-8000}
 site=$source_dir/build-web
+tree=$source_dir/build-web-tree
+# Earlier builds kept their tree inside the site.
+if [[ -f $site/cmake/CMakeCache.txt ]]; then rm -rf "$site/cmake"; fi
 # Debian's emcc loads its optimiser's modules (acorn) from here.
 export NODE_PATH=/usr/share/nodejs
 
 xterm_version=5.5.0
-npm_dir=$site/cmake/npm
+npm_dir=$tree/npm
 xterm_dir=$npm_dir/node_modules/@xterm/xterm
 if [[ ! -f $xterm_dir/lib/xterm.js ]] || ! grep -q "\"version\": \"$xterm_version\"" "$xterm_dir/package.json"; then
     mkdir -p "$npm_dir"

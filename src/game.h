@@ -10,6 +10,10 @@ namespace zimbrook {
 
 struct Game : EngineContext {
     Game(Console& c, Files& f) : ScreenContext(c, f), EngineContext(c, f) {}
+
+    // The main menu waits for a choice: no screen holds a layout in memory or a save set open,
+    // so the web page may write a layout's files.
+    bool atMainMenu = false;
 };
 
 }  // namespace zimbrook

@@ -1,5 +1,6 @@
 // The web page's program: the browser back end, the preloaded data set and the play
-// directory kept in the browser's storage, around one game; and the page's layout-set calls.
+// directory kept in the browser's storage, around each game played; and the page's layout-set
+// calls.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -28,6 +29,10 @@ constexpr const char* playDir = "/play";
 constexpr const char* dataDir = "/data";
 
 zimbrook::WebDisplay* display = nullptr;
+// The game running, if any: the page writes a layout's files only while it waits at the main
+// menu, or once it has ended.
+const zimbrook::Game* running = nullptr;
+bool started = false;
 std::string answer;
 
 char* copyOut(const std::string& bytes) {
@@ -35,6 +40,16 @@ char* copyOut(const std::string& bytes) {
     std::memcpy(out, bytes.data(), bytes.size());
     out[bytes.size()] = '\0';
     return out;
+}
+
+// Why a layout set cannot be loaded now, or nothing. The editor would save its drawing over
+// the set's files, play holds its layout in memory, and a set written while a save set is
+// open would meet its journal; a tab that does not play has not read the stored files.
+const char* notNowReason() {
+    if (!started) return "Loading is off in this tab: Zimbrook plays in another tab of this browser.";
+    if (running != nullptr && !running->atMainMenu)
+        return "Layout sets load at the main menu: leave this screen first. Nothing was loaded.";
+    return nullptr;
 }
 
 std::string failureText(const std::exception& e) {
@@ -46,8 +61,9 @@ std::string failureText(const std::exception& e) {
 
 }  // namespace
 
-EM_JS(void, zbEnded, (const char* message),
-      { Module.zimbrookBackend.ended(UTF8ToString(message)); });
+// Tells the page the game has ended and sleeps until the player asks to play again.
+EM_ASYNC_JS(void, zbAwaitPlayAgain, (const char* message),
+            { await Module.zimbrookBackend.ended(UTF8ToString(message)); });
 
 extern "C" {
 
@@ -80,6 +96,7 @@ EMSCRIPTEN_KEEPALIVE char* zimbrookPackLayout(const char* name, int* length) {
 // What loading a set would do, writing nothing: "NEW NAME", "REPLACES NAME" when a layout of
 // that name has any of its files here, or the reason the set cannot be loaded.
 EMSCRIPTEN_KEEPALIVE const char* zimbrookCheckLayout(const char* bytes, int length) {
+    if (const char* reason = notNowReason()) return reason;
     try {
         const zimbrook::Files files(playDir);
         const zimbrook::LayoutSetCheck check = zimbrook::checkLayoutSet(
@@ -93,6 +110,7 @@ EMSCRIPTEN_KEEPALIVE const char* zimbrookCheckLayout(const char* bytes, int leng
 
 // Writes the layout of a set; answers "OK NAME" or the reason it could not.
 EMSCRIPTEN_KEEPALIVE const char* zimbrookUnpackLayout(const char* bytes, int length) {
+    if (const char* reason = notNowReason()) return reason;
     try {
         zimbrook::Files files(playDir);
         answer = "OK " + zimbrook::unpackLayoutSet(
@@ -112,30 +130,51 @@ EMSCRIPTEN_KEEPALIVE double zimbrookBytesSent() {
 
 }  // extern "C"
 
-int main() {
+namespace {
+
+// What the page's calls see of the game for as long as it runs.
+class ShownToPage {
+  public:
+    ShownToPage(const zimbrook::Game& game, zimbrook::WebDisplay& webDisplay) {
+        running = &game;
+        display = &webDisplay;
+    }
+    ~ShownToPage() {
+        running = nullptr;
+        display = nullptr;
+    }
+    ShownToPage(const ShownToPage&) = delete;
+    ShownToPage& operator=(const ShownToPage&) = delete;
+};
+
+// One game until the player quits; the ending for the page to show.
+std::string playOnce() {
     using namespace zimbrook;
-    std::string ending = "The game has ended.";
     try {
         // The default data set, without touching any file the player already has.
         seedPlayDirectory(playDir, dataDir);
         fs::current_path(playDir);
         WebDisplay webDisplay;
-        display = &webDisplay;
         WebSpeaker speaker;
         WebClock clock;
         Xoshiro random;
         Console console(webDisplay, speaker, clock, random);
         Files files(".");
         Game game(console, files);
+        const ShownToPage shown(game, webDisplay);
         runGame(game);
-        display = nullptr;
+        return "The game has ended.";
     } catch (const std::exception& e) {
-        display = nullptr;
-        ending = std::string("The game stopped: ") + e.what();
+        return std::string("The game stopped: ") + e.what();
     } catch (...) {
-        display = nullptr;
-        ending = "The game stopped unexpectedly.";
+        return "The game stopped unexpectedly.";
     }
-    zbEnded(ending.c_str());
-    return 0;
+}
+
+}  // namespace
+
+// Every game played in the page's life; the files stay between them.
+int main() {
+    started = true;
+    for (;;) zbAwaitPlayAgain(playOnce().c_str());
 }

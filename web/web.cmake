@@ -36,7 +36,7 @@ target_link_options(zimbrook PRIVATE
 set_property(TARGET zimbrook APPEND PROPERTY LINK_DEPENDS ${web_pre_js} ${web_js_library} ${web_data})
 
 file(GLOB web_page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.html
-     ${PROJECT_SOURCE_DIR}/web/*.js ${PROJECT_SOURCE_DIR}/web/*.css)
+     ${PROJECT_SOURCE_DIR}/web/*.js ${PROJECT_SOURCE_DIR}/web/*.css ${PROJECT_SOURCE_DIR}/web/*.svg)
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZIMBROOK_WEB_SITE}/vendor
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_page_files} ${ZIMBROOK_WEB_SITE}

@@ -113,10 +113,16 @@ void mainMenu(Game& game) {
             renewSettings(game);
             drawMenu(game.console);
             Choice choice = Choice::none;
-            while (choice == Choice::none) choice = dispatch(game, readChoiceKey(game.console));
+            while (choice == Choice::none) {
+                game.atMainMenu = true;
+                const char key = readChoiceKey(game.console);
+                game.atMainMenu = false;
+                choice = dispatch(game, key);
+            }
             if (choice == Choice::quit) return;
         } catch (const GameError& e) {
             // The screen that failed is abandoned; the loop goes round to the redraw.
+            game.atMainMenu = false;
             errorTrap(game, e.number());
         }
     }

@@ -11,4 +11,4 @@ need_packages
 bash "$source_dir/scripts/web.sh" build
 source "$source_dir/tests/web/serve.sh"
 web_serve "$source_dir/build-web"
-"$web_python" "$source_dir/tests/web/test_page.py" "$WEB_URL" "$@"
+"$web_python" "$source_dir/tests/web/test_page.py" "$WEB_URL" --site "$source_dir/build-web" "$@"

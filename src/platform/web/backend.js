@@ -8,15 +8,27 @@ Module.zimbrookBackend = (function () {
   let syncing = false;
   let syncAgain = false;
   let syncTimer = null;
-  const backend = {
-    syncs: 0,
-    syncErrors: 0,
-    ended: (message) => { if (Module.onGameEnded) Module.onGameEnded(message); },
-  };
+  let playAgain = null;
+  const backend = { syncs: 0, syncErrors: 0 };
+
+  // The game has ended: the promise settles when the player asks for another, by a key (which
+  // the new game does not see) or the page's control.
+  backend.ended = (message) => new Promise((resolve) => {
+    typedChunks.length = 0;
+    playAgain = () => {
+      playAgain = null;
+      if (Module.onPlayAgain) Module.onPlayAgain();
+      resolve();
+    };
+    if (Module.onGameEnded) Module.onGameEnded(message);
+  });
+  backend.hasEnded = () => playAgain !== null;
+  backend.playAgain = () => { if (playAgain) playAgain(); };
 
   // Keys: each burst the terminal sends stays whole, so the decoder can tell Escape alone
   // from the start of a sequence.
   backend.type = (text) => {
+    if (playAgain) { backend.playAgain(); return; }
     typedChunks.push(text);
     if (typedWaiter) { const wake = typedWaiter; typedWaiter = null; wake(); }
   };
@@ -124,23 +136,10 @@ Module.zimbrookBackend = (function () {
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
-    // One game per play directory: a second tab of the same browser would overwrite the
-    // first one's saves with its own.
-    if (navigator.locks) {
-      addRunDependency('zimbrook-one-game');
-      navigator.locks.request('zimbrook-play-directory', { ifAvailable: true }, (lock) => {
-        if (!lock) {
-          if (Module.onRefused) Module.onRefused();
-          return undefined;
-        }
-        removeRunDependency('zimbrook-one-game');
-        return new Promise(() => {});  // held for as long as the page lives
-      });
-    }
     FS.mkdir('/play');
     FS.mount(IDBFS, {}, '/play');
     addRunDependency('zimbrook-play-directory');
-    FS.syncfs(true, (err) => {
+    const readStore = () => FS.syncfs(true, (err) => {
       if (err) console.warn('Zimbrook: the saved play directory could not be read', err);
       // Watched from now on: reading the store in writes files too.
       watch('write', (stream) => stream && stream.path);
@@ -149,6 +148,20 @@ Module.zimbrookBackend = (function () {
       watch('truncate', (path) => path);
       watch('ftruncate', (fd) => { const s = FS.getStream(fd); return s && s.path; });
       removeRunDependency('zimbrook-play-directory');
+    });
+    // One game per play directory: a second tab of the same browser would overwrite the
+    // first one's saves with its own. It waits, reading nothing, and plays once the first
+    // has gone; the store is read only with the lock held.
+    if (!navigator.locks) { readStore(); return; }
+    const holdLock = () => { readStore(); return new Promise(() => {}); };
+    navigator.locks.request('zimbrook-play-directory', { ifAvailable: true }, (lock) => {
+      if (lock) return holdLock();
+      if (Module.onRefused) Module.onRefused();
+      navigator.locks.request('zimbrook-play-directory', () => {
+        if (Module.onLockTaken) Module.onLockTaken();
+        return holdLock();
+      });
+      return undefined;
     });
   });
   return backend;

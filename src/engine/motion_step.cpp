@@ -205,7 +205,7 @@ void parkedHandOver(ScreenContext& screen, PlayState& play, Movers& movers, cons
 
 }  // namespace
 
-Collision stepTrain(EngineContext& game, Verdict ahead) {
+StepResult stepTrain(EngineContext& game, Verdict ahead) {
     PlayState& play = game.play;
     Movers& movers = game.movers;
     const int i = play.currentMover;
@@ -216,14 +216,14 @@ Collision stepTrain(EngineContext& game, Verdict ahead) {
 
     if (ahead.collision == Collision::crash) {
         crashExplosion(game.console, game.settings, mover.nextRow, mover.nextCol);
-        return Collision::crash;
+        return StepResult::crash;
     }
     if (ahead.collision == Collision::knockOff) {
         knockOffTrain(game, movers, play, game.roster, ahead.hitTrain);
         play.bonusPoints += 50;
         movers[ahead.hitTrain].launched = false;
         play.currentMover = 1;
-        return Collision::knockOff;
+        return StepResult::knockOff;
     }
 
     // Decided before the cell acts, by the heading the ball arrives with.
@@ -233,12 +233,10 @@ Collision stepTrain(EngineContext& game, Verdict ahead) {
         case Outcome::goesOn:
             break;
         case Outcome::refused:
-            // A held train repeats this step at once; the frame floor keeps it from spinning.
-            game.console.endStep(0);
-            return Collision::clear;
+            return StepResult::refused;
         case Outcome::crash:
             crashExplosion(game.console, game.settings, mover.nextRow, mover.nextCol);
-            return Collision::crash;
+            return StepResult::crash;
     }
 
     if (!ballLands) {
@@ -291,7 +289,7 @@ Collision stepTrain(EngineContext& game, Verdict ahead) {
         movers.markCell = false;
         if (!flightEnded) markEnteredCell(game, mover);
     }
-    return Collision::clear;
+    return StepResult::moved;
 }
 
 void chooseSwitchExit(TrainState& mover, const Layout& layout, Console& console) {

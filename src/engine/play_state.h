@@ -19,6 +19,7 @@ struct PlayState {
     bool relaunchPending = false;
     int relaunchTrain = 0;  // the train last knocked off, which the relaunch brings back
     float moveDelay = 0.2f;
+    int refusedSteps = 0;  // steps refused one after another since a mover last moved
 
     // The player's modes: L, N and D.
     bool randomSteering = false;

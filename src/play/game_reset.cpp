@@ -21,6 +21,7 @@ void resetGame(Console& console, PlayState& play, Movers& movers, const Roster& 
     play.parkedTrain = 0;
     play.parkLatch = false;
     play.relaunchTrain = 0;
+    play.refusedSteps = 0;
     play.randomSteering = false;
     play.moveCount = 0;
     play.steerCount = 0;

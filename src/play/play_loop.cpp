@@ -1,6 +1,7 @@
 // Starting play on a chosen layout, the play loop with its turn scheduling, and the key poll.
 #include "play/play_loop.h"
 
+#include <algorithm>
 #include <string>
 
 #include "colours/screen_colours.h"
@@ -21,6 +22,24 @@ namespace {
 // Knocked off and not yet relaunched.
 bool isOffTheLayout(const Movers& movers, int mover) {
     return mover < ballMover && movers[mover].knockedOff && !movers[mover].launched;
+}
+
+// Steps in one turn of every mover: at least the round chooseNextMover makes, since a train
+// off the layout, which it passes over, still counts here.
+int stepsInRound(const PlayState& play, const Movers& movers) {
+    int steps = 0;
+    for (int t = 1; t <= play.trainsInPlay && t < ballMover; ++t)
+        steps += std::max(1, movers[t].stepsPerCycle);
+    if (play.ballInFlight) steps += std::max(1, movers[ballMover].stepsPerCycle);
+    return std::max(1, steps);
+}
+
+// A refused step takes no time, so a held train costs the others nothing; only a whole round
+// in which nothing moved waits for the next frame, so a game of held trains sleeps.
+void paceRefusedStep(Console& console, PlayState& play, const Movers& movers) {
+    if (++play.refusedSteps < stepsInRound(play, movers)) return;
+    play.refusedSteps = 0;
+    console.endStep(0);
 }
 
 }  // namespace
@@ -55,8 +74,13 @@ StepEnd playStep(Game& game) {
     clearMark(game, game.movers[play.currentMover]);
     if (play.currentMover == play.selectedTrain && !play.indicatorHidden)
         showIndicator(game.console, game.settings, play);
-    const Collision end = stepTrain(game, ahead);
-    const bool crashed = end == Collision::crash;
+    const StepResult end = stepTrain(game, ahead);
+    if (end == StepResult::refused) {
+        paceRefusedStep(game.console, play, game.movers);
+    } else {
+        play.refusedSteps = 0;
+    }
+    const bool crashed = end == StepResult::crash;
     if (crashed) endGame(game);
     if (++play.scoreTick > 20) {
         play.scoreTick = 0;
@@ -67,7 +91,7 @@ StepEnd playStep(Game& game) {
         lineUpCars(game.movers, game.roster, play.currentMover);
         return StepEnd::crashed;
     }
-    if (end == Collision::knockOff) {
+    if (end == StepResult::knockOff) {
         play.relaunchTrain = ahead.hitTrain;
         play.relaunchPending = true;  // no keys now; the next poll relaunches
         return StepEnd::knockedOff;

@@ -16,8 +16,8 @@ void startPlay(Game& game);
 void playLoop(Game& game);
 
 enum class StepEnd { ran, knockedOff, crashed };
-// One step of the next mover: look-ahead, indicator, motion step, the end of a crashed game
-// and the score refresh. After knockedOff the next key poll relaunches the train; after
+// One step of the next mover: look-ahead, indicator, motion step, the wait for the next frame
+// after a round of refused steps, the end of a crashed game and the score refresh. After knockedOff the next key poll relaunches the train; after
 // crashed a new game is ready on a screen still to be drawn.
 StepEnd playStep(Game& game);
 // Picks play.currentMover for the next step.

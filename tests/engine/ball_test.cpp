@@ -260,7 +260,7 @@ TEST(KnockOff, SelectedTrainRammingACarKnocksItOffAndStaysPut) {
     t.play().currentMover = 1;
     const Verdict ahead = lookAhead(t.game);
     ASSERT_EQ(ahead.collision, Collision::knockOff);
-    EXPECT_EQ(stepTrain(t.game, ahead), Collision::knockOff);
+    EXPECT_EQ(stepTrain(t.game, ahead), StepResult::knockOff);
     EXPECT_EQ(t.play().bonusPoints, 50);
     EXPECT_FALSE(t.mover(2).launched);
     EXPECT_TRUE(t.mover(2).knockedOff);

@@ -63,46 +63,12 @@ struct EngineGame : TestGame {
         return ball;
     }
 
-    // Puts train t on the layout with its head at (r, c), heading h, its cars straight behind,
-    // as if it had run there: trail codes, published head cell and the drawing.
-    void placeAt(int t, int r, int c, Heading h) {
-        TrainState& m = game.movers[t];
-        m.headRow = m.nextRow = r;
-        m.headCol = m.nextCol = c;
-        m.heading = h;
-        m.headCellRow = r;
-        m.headCellCol = c;
-        m.launched = true;
-        m.nextCellCode = game.layout.code(r, c);
-        m.trailCodes[1] = m.nextCellCode;
-        m.locoGlyph.assign(1, static_cast<char>(locoGlyphCode(h)));
-        const int cars = game.roster.carCount(t);
-        for (int k = 1; k <= cars; ++k) {
-            CarCell& car = game.movers.slot(firstSlot(t) + k - 1);
-            // A train across an edge: its cars continue on the other side.
-            car = {wrapped(r - k * rowChange(h), layoutRowCount),
-                   wrapped(c - k * colChange(h), layoutColCount), h};
-            m.trailCodes[k + 1] = game.layout.code(car.row, car.col);
-        }
-        if (t <= 3) {
-            game.trainColours(t);
-            console.locate(r, c);
-            console.print(m.locoGlyph);
-            for (int k = 1; k <= cars; ++k) {
-                const CarCell& car = game.movers.slot(firstSlot(t) + k - 1);
-                console.locate(car.row, car.col);
-                console.print(game.roster.trainCars[t][k]);
-            }
-            game.normalColours();
-        }
-        if (game.play.trainsInPlay < t && t <= 3) game.play.trainsInPlay = t;
-    }
-
-    static int wrapped(int v, int size) { return v < 1 ? v + size : v > size ? v - size : v; }
+    // Train t with its head at (r, c), heading h, its cars straight behind (placeTrainAt).
+    void placeAt(int t, int r, int c, Heading h) { placeTrainAt(game, t, r, c, h); }
 
     // One step of mover i as the play loop makes it: look-ahead, then the step; what the
     // step ended in.
-    Collision step(int i) {
+    StepResult step(int i) {
         game.play.currentMover = i;
         return stepTrain(game, lookAhead(game));
     }

@@ -56,16 +56,16 @@ TEST(CellAction, TurnsTonesAndRefusalsInMotion) {
     }
 }
 
-TEST(CellAction, ARefusedTrainNeitherMovesDrawsNorSoundsAndWaitsOnlyTheFrameFloor) {
+TEST(CellAction, ARefusedTrainNeitherMovesDrawsNorSoundsNorWaits) {
     OneCell g("═", S);
     g.game.play.moveDelay = 0.2f;
     g.mover(1).reverseRequested = true;
     const Screen before = g.console.screen();
-    for (int k = 0; k < 5; ++k) g.step(1);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(g.step(1), StepResult::refused);
     EXPECT_TRUE(before.cells == g.console.screen().cells);
     EXPECT_TRUE(g.speaker.tones.empty());
-    // No pause of moveDelay, but each repeat waits out a frame, so a held train never spins.
-    EXPECT_NEAR(g.clock.paused, 4 * frameSeconds, 1e-12);
+    // No pause at all: the play loop decides when a round of refusals waits for a frame.
+    EXPECT_EQ(g.clock.paused, 0);
     EXPECT_EQ(g.game.play.moveCount, 0);
     EXPECT_EQ(g.mover(1).headRow, 10);
     EXPECT_TRUE(g.mover(1).reverseRequested);
@@ -210,7 +210,7 @@ TEST(TurnAbout, SevenCarsJumpWithinTheLayoutOrStopAtItsEdge) {
     EXPECT_TRUE(east.game.movers.markCell);
     // Next step it runs onto its own first car: no collision, and the pending mark lands there.
     east.speaker.tones.clear();
-    EXPECT_EQ(east.step(2), Collision::clear);
+    EXPECT_EQ(east.step(2), StepResult::moved);
     EXPECT_EQ(east.mover(2).headCol, 4);
     EXPECT_TRUE(east.reversed(7, 4));
     EXPECT_FALSE(east.game.movers.markCell);
@@ -328,7 +328,7 @@ TEST(Parking, TheSelectionRotatesPastAParkedTrain) {
 // The step only draws the explosion; ending the game is play's part.
 TEST(Crash, ACrashCellPlaysTheExplosionThereAndLeavesTheEndToPlay) {
     OneCell g("X", E);
-    EXPECT_EQ(g.step(1), Collision::crash);
+    EXPECT_EQ(g.step(1), StepResult::crash);
     EXPECT_EQ(g.shown(10, 11), 248) << "the last diamond is centred on the crash cell";
     EXPECT_EQ(g.mover(1).headCol, 10) << "not reset by the engine";
 }
@@ -345,7 +345,7 @@ TEST(KnockOff, ResultTwoKnocksTheStruckTrainOffAndScores) {
         g.mover(c.rammer).headCol = 13;
         g.mover(c.rammer).headCellCol = 13;
         g.game.play.selectedTrain = c.rammer;
-        EXPECT_EQ(g.step(c.rammer), Collision::knockOff) << c.rammer;
+        EXPECT_EQ(g.step(c.rammer), StepResult::knockOff) << c.rammer;
         EXPECT_EQ(g.game.play.bonusPoints, 50) << c.rammer;
         EXPECT_FALSE(g.mover(c.struck).launched) << c.rammer;
         EXPECT_TRUE(g.mover(c.struck).knockedOff) << c.rammer;

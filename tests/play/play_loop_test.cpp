@@ -364,6 +364,60 @@ TEST(Pace, EveryStepTakesAtLeastAFrameAndIsShown) {
     }
 }
 
+// At pace 0 a train refused at every step (A heading south onto east-west track) costs the
+// others no time: the runner makes a step a frame, as it does alone, however many steps a turn
+// the held train has. A game whose trains are all held waits a frame a round: asleep, never
+// spinning, and never slower than that.
+TEST(Pace, AHeldTrainCostsTheOthersNoFrame) {
+    struct Case {
+        const char* name;
+        int trains;                  // A on row 5, B on row 10, both from column 30
+        Heading headingA, headingB;  // south on row 5 is refused by the track of row 6
+        int stepsA;                  // steps a turn of train A
+        double movesPerFrame;        // moves of the whole game per frame of play time
+        double framesPerRefusal;     // frames per refused step, when nothing moves
+    };
+    constexpr Heading E = Heading::east, S = Heading::south;
+    const Case cases[] = {
+        {"A alone", 1, E, E, 1, 1, 0},
+        {"B beside a held A", 2, S, E, 1, 1, 0},
+        {"B beside a held A of three steps a turn", 2, S, E, 3, 1, 0},
+        {"A alone, held", 1, S, E, 1, 0, 1},
+        {"A and B held", 2, S, S, 1, 0, 0.5},
+        {"A of three steps a turn and B held", 2, S, S, 3, 0, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::EngineGame t;
+        std::string track;
+        for (int col = 1; col <= 79; ++col) track += "═";
+        t.picture({track, track}, 5);
+        t.picture({track, track}, 10);
+        t.placeAt(1, 5, 30, c.headingA);
+        if (c.trains == 2) t.placeAt(2, 10, 30, c.headingB);
+        PlayState& play = t.game.play;
+        play.trainsInPlay = c.trains;
+        play.moveDelay = 0;
+        play.currentMover = 1;
+        t.mover(1).stepsPerCycle = c.stepsA;
+        const double start = t.clock.monotonic;
+        constexpr int steps = 600;
+        int refused = 0;
+        for (int k = 0; k < steps; ++k) {
+            const float before = play.moveCount;
+            playStep(t.game);
+            refused += play.moveCount == before;
+        }
+        const double frames = (t.clock.monotonic - start) / frameSeconds;
+        if (c.movesPerFrame > 0) {
+            EXPECT_NEAR(play.moveCount / frames, c.movesPerFrame, 0.01);
+        } else {
+            EXPECT_EQ(play.moveCount, 0);
+            EXPECT_NEAR(frames / refused, c.framesPerRefusal, 0.01);
+        }
+    }
+}
+
 // The score line is refreshed by every 21st step, counted across games, and by no other step.
 TEST(PlayStep, TheScoreLineComesBackEveryTwentyFirstStep) {
     std::string line;

@@ -178,12 +178,6 @@ bool landsThere(const TrainState& ball) {
     return !contains(action.ballFlies, ball.heading);
 }
 
-void setSelectedLetter(PlayState& play) {
-    static constexpr std::array<char, 4> letters{' ', 'A', 'B', 'C'};
-    const int t = play.selectedTrain >= 1 && play.selectedTrain <= 3 ? play.selectedTrain : 1;
-    play.selectedLetter.assign(1, letters[static_cast<std::size_t>(t)]);
-}
-
 // Control passes on from a parked selected train; a lone parked train A brings in train B.
 void parkedHandOver(ScreenContext& screen, PlayState& play, Movers& movers, const Roster& roster) {
     if (!play.parkLatch || play.selectedTrain != play.parkedTrain) return;
@@ -200,7 +194,6 @@ void parkedHandOver(ScreenContext& screen, PlayState& play, Movers& movers, cons
             placeTrain(screen, movers, roster, 2);
         }
     }
-    setSelectedLetter(play);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Play-wide values: the movers in play, the selection, the pace, the modes and the score terms.
 #pragma once
 
-#include <string>
-
 #include "engine/verdict.h"
 
 namespace zimbrook {
@@ -11,7 +9,6 @@ struct PlayState {
     int currentMover = 1;
     int trainsInPlay = 0;
     int selectedTrain = 1;
-    std::string selectedLetter = "A";
     bool ballInFlight = false;
     int ballAge = 0;
     int parkedTrain = 0;
@@ -35,6 +32,9 @@ struct PlayState {
     float trainFactor = 0;  // kept while a train is parked with three in play
     float score = 0;
     int scoreTick = 0;  // steps since the score line was last refreshed
+
+    // The selected train's letter, as the indicator shows it.
+    char selectedLetter() const { return static_cast<char>('A' + selectedTrain - 1); }
 };
 
 }  // namespace zimbrook

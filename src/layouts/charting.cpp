@@ -89,7 +89,7 @@ bool chartSwitches(Console& console, Files& files, const Settings& settings, Lay
     setGridFields(files);
     ScopedFile exitFile(files, layout.layoutName + ".SW2", FileMode::output, exitFileNo);
 
-    editor.nextSwitchNumber = 1;
+    int switchCount = 0;
     int openCells = 0;
     int trackCells = 0;
     for (int r = layoutRowCount; r >= 1; --r) {
@@ -106,11 +106,10 @@ bool chartSwitches(Console& console, Files& files, const Settings& settings, Lay
             else
                 ++trackCells;
             if (!isSwitchKind(code)) continue;
-            const int n = editor.nextSwitchNumber;
+            const int n = ++switchCount;
             layout.switchGrid[c][r] = n;
             files.setField(gridFileNo, c - 1, packInt(n));
             recordSwitchExits(files, layout, n, code);
-            ++editor.nextSwitchNumber;
         }
         files.putRecord(gridFileNo, r);
         layout.layoutRows[r] = std::move(rowText);

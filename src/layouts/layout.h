@@ -44,7 +44,6 @@ struct Layout {
 };
 
 struct EditorState {
-    int nextSwitchNumber = 1;
     int cursorRow = 1;
     int cursorCol = 9;
     std::string statusRowBackup;

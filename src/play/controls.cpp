@@ -123,7 +123,6 @@ void toggleRandomSteering(PlayState& play) {
 void selectTrain(PlayState& play, int t) {
     if (t > 1 && play.trainsInPlay < t) return;
     play.selectedTrain = t;
-    play.selectedLetter.assign(1, static_cast<char>('A' + t - 1));
 }
 
 KeyOutcome applyCharacter(Game& game, unsigned char code) {
@@ -230,7 +229,8 @@ void showPlayKeyLine(Console& console, const Settings& settings, const PlayState
 void showIndicator(Console& console, const Settings& settings, const PlayState& play) {
     console.locate(24, 1);
     highlightColours(console, settings);
-    console.print(" " + play.selectedLetter + " " + (play.randomSteering ? " L " : "  "));
+    console.print(std::string{' ', play.selectedLetter(), ' '} +
+                  (play.randomSteering ? " L " : "  "));
     normalColours(console, settings);
 }
 

@@ -15,7 +15,6 @@ void resetGame(Console& console, PlayState& play, Movers& movers, const Roster& 
     play.currentMover = 1;
     play.trainsInPlay = 1;
     play.selectedTrain = 1;
-    play.selectedLetter.assign(1, 'A');  // not = "A": g++ 12 warns falsely on that
     play.ballInFlight = false;
     play.ballAge = 0;
     play.parkedTrain = 0;

@@ -296,7 +296,6 @@ TEST(Parking, ALoneParkedTrainAHandsOverToTrainB) {
         const int n = static_cast<int>(cars.size());
         EXPECT_EQ(g.game.play.currentMover, 2) << cars;
         EXPECT_EQ(g.game.play.selectedTrain, 2) << cars;
-        EXPECT_EQ(g.game.play.selectedLetter, "B") << cars;
         EXPECT_EQ(g.game.play.trainsInPlay, 2) << cars;
         EXPECT_TRUE(g.mover(2).launched) << cars;
         EXPECT_EQ(g.mover(2).headCol, 1 + n) << cars;
@@ -309,9 +308,8 @@ TEST(Parking, ALoneParkedTrainAHandsOverToTrainB) {
 TEST(Parking, TheSelectionRotatesPastAParkedTrain) {
     struct Case {
         int parked, trainsInPlay, wantSelected;
-        const char* letter;
     };
-    const Case cases[] = {{1, 2, 2, "B"}, {2, 3, 3, "C"}, {3, 3, 1, "A"}, {2, 2, 1, "A"}};
+    const Case cases[] = {{1, 2, 2}, {2, 3, 3}, {3, 3, 1}, {2, 2, 1}};
     for (const Case& c : cases) {
         EngineGame g;
         g.picture({"═══@"}, 9, 10);
@@ -320,7 +318,6 @@ TEST(Parking, TheSelectionRotatesPastAParkedTrain) {
         g.game.play.selectedTrain = c.parked;
         g.step(c.parked);
         EXPECT_EQ(g.game.play.selectedTrain, c.wantSelected) << c.parked << "/" << c.trainsInPlay;
-        EXPECT_EQ(g.game.play.selectedLetter, c.letter) << c.parked << "/" << c.trainsInPlay;
         EXPECT_EQ(g.game.play.currentMover, c.parked);
     }
 }

@@ -40,7 +40,6 @@ TEST_F(Charting, WritesAllThreeFilesNumberingBottomRowFirst) {
     EXPECT_EQ(layout.switchExit(1, 2), 5);
     EXPECT_EQ(layout.switchExit(2, 3), 2);
     EXPECT_FLOAT_EQ(layout.routeFactor, 3.0f / 1817.0f);
-    EXPECT_EQ(t.game.editor.nextSwitchNumber, 4);
 }
 
 TEST_F(Charting, CopiesTheScreenIntoLayoutRowsBeforeTheProgressLineCoversRow23) {
@@ -87,7 +86,6 @@ TEST_F(Charting, ChartingTwiceGivesTheSameFiles) {
     EXPECT_EQ(file(".SW1"), sw1);
     EXPECT_EQ(file(".SW2"), sw2);
     EXPECT_EQ(file(".RT"), rt);
-    EXPECT_EQ(t.game.editor.nextSwitchNumber, 6);
 }
 
 TEST_F(Charting, ReplacesOldFilesAndClearsStaleGridRecords) {

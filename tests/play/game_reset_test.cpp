@@ -20,7 +20,6 @@ void playHard(EngineGame& g) {
     p.parkLatch = true;
     p.relaunchTrain = 3;
     p.selectedTrain = 3;
-    p.selectedLetter = "C";
     p.trainsInPlay = 3;
     p.currentMover = 4;
     p.moveCount = 900;
@@ -79,7 +78,6 @@ TEST(ResetGame, ANewGameStartsFromTrainAAloneWithThePlayersSettingsKept) {
     EXPECT_FALSE(p.parkLatch);
     EXPECT_EQ(p.relaunchTrain, 0);
     EXPECT_EQ(p.selectedTrain, 1);
-    EXPECT_EQ(p.selectedLetter, "A");
     EXPECT_EQ(p.trainsInPlay, 1);
     EXPECT_EQ(p.currentMover, 1);
     EXPECT_EQ(p.moveCount, 0);

@@ -57,7 +57,6 @@ TEST(ErrorTrap, ResetsThePlayState) {
     TestGame t;
     t.game.play.trainsInPlay = 3;
     t.game.play.selectedTrain = 2;
-    t.game.play.selectedLetter = "B";
     t.game.play.currentMover = 3;
     t.game.play.score = 120;
     t.game.play.ballInFlight = true;
@@ -65,7 +64,6 @@ TEST(ErrorTrap, ResetsThePlayState) {
     errorTrap(t.game, 57);
     EXPECT_EQ(t.game.play.trainsInPlay, 1);
     EXPECT_EQ(t.game.play.selectedTrain, 1);
-    EXPECT_EQ(t.game.play.selectedLetter, "A");
     EXPECT_EQ(t.game.play.currentMover, 1);
     EXPECT_EQ(t.game.play.score, 0);
     EXPECT_FALSE(t.game.play.ballInFlight);

@@ -121,6 +121,11 @@ EMSCRIPTEN_KEEPALIVE const char* zimbrookUnpackLayout(const char* bytes, int len
     return answer.c_str();
 }
 
+// The largest set the page may hand in; a file or link beyond it is refused unread.
+EMSCRIPTEN_KEEPALIVE double zimbrookMaxLayoutSetBytes() {
+    return double(zimbrook::maxLayoutSetBytes);
+}
+
 EMSCRIPTEN_KEEPALIVE double zimbrookFramesSent() {
     return display ? double(display->frames) : 0;
 }

@@ -1,5 +1,6 @@
 // The page around the game: the terminal and its fit to the window, the on-screen keys, the
-// sound switch, layout download and load, play again, and the test hook window.zimbrook.
+// sound switch, play again, and the test hook window.zimbrook; the layout sets are in
+// layout_sets.js.
 (function () {
   'use strict';
   const $ = (id) => document.getElementById(id);
@@ -150,68 +151,7 @@
   }
   mute.addEventListener('click', () => { backend().setMuted(!backend().muted()); showMute(); term.focus(); });
 
-  function listLayouts() {
-    const select = $('layouts');
-    const chosen = select.value;
-    const names = UTF8ToString(Module._zimbrookLayouts()).split('\n').filter(Boolean);
-    select.replaceChildren(...names.map((n) => new Option(n, n)));
-    if (names.includes(chosen)) select.value = chosen;
-  }
-  $('layouts').addEventListener('focus', listLayouts);
-  $('layouts').addEventListener('pointerdown', listLayouts);
-  // Chosen, the next keys are the game's again.
-  $('layouts').addEventListener('change', () => term.focus());
-
-  $('download').addEventListener('click', () => {
-    listLayouts();
-    const name = $('layouts').value;
-    if (!name) { message('No saved layout to download.'); return; }
-    const nameBytes = lengthBytesUTF8(name) + 1;
-    const namePtr = _malloc(nameBytes);
-    stringToUTF8(name, namePtr, nameBytes);
-    const lengthPtr = _malloc(4);
-    const set = Module._zimbrookPackLayout(namePtr, lengthPtr);
-    const length = HEAP32[lengthPtr >> 2];
-    if (length < 0) message(UTF8ToString(set));
-    else {
-      const blob = new Blob([HEAPU8.slice(set, set + length)], { type: 'application/octet-stream' });
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = name + '.zls';
-      link.click();
-      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-      message(`${name} downloaded.`);
-    }
-    _free(set); _free(lengthPtr); _free(namePtr);
-    term.focus();
-  });
-
-  $('load').addEventListener('click', () => $('load-file').click());
-  $('load-file').addEventListener('change', async (event) => {
-    const file = event.target.files[0];
-    event.target.value = '';
-    if (!file) return;
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    const ptr = _malloc(bytes.length || 1);
-    HEAPU8.set(bytes, ptr);
-    const check = UTF8ToString(Module._zimbrookCheckLayout(ptr, bytes.length));
-    const replaces = check.match(/^REPLACES (.*)$/);
-    let answer = check;
-    // A layout the player already has is replaced only when they say so.
-    if (replaces && !window.confirm(`Replace your layout ${replaces[1]} with the one in ${file.name}?`)) {
-      answer = `${replaces[1]} kept: nothing was loaded.`;
-    } else if (replaces || check.startsWith('NEW ')) {
-      answer = UTF8ToString(Module._zimbrookUnpackLayout(ptr, bytes.length));
-    }
-    _free(ptr);
-    if (answer.startsWith('OK ')) {
-      const name = answer.slice(3);
-      listLayouts();
-      $('layouts').value = name;
-      message(`${name} loaded: choose it in the editor or in play.`);
-    } else message(answer);
-    term.focus();
-  });
+  const layoutSets = ZimbrookLayoutSets({ message, focus: () => term.focus() });
 
   // After the game has ended, a key or this control starts another.
   $('again').addEventListener('click', () => { backend().playAgain(); term.focus(); });
@@ -226,7 +166,7 @@
   }
 
   // The controls that touch the game or its files wait until it runs.
-  const gameControls = ['mute', 'layouts', 'download', 'load'];
+  const gameControls = ['mute', 'layouts', 'download', 'copy-link', 'load'];
   for (const id of gameControls) $(id).disabled = true;
   window.Module = {
     terminal: term,
@@ -237,7 +177,7 @@
       for (const id of gameControls) $(id).disabled = false;
       showMute();
       term.focus();
-      setTimeout(listLayouts, 0);
+      layoutSets.start();
     },
     onGameEnded: gameEnded,
     onPlayAgain: gameStarts,
@@ -270,10 +210,12 @@
       tones: backend() ? backend().tones : 0,
     }),
   };
-  // When the menu first shows (ms from the start of navigation), for the load-time figure.
+  // When the menu first shows (ms from the start of navigation), for the load-time figure;
+  // a layout link waits for it too.
   term.onRender(() => {
     if (menuSeenAt === null && screenText().some((row) => row.includes('Main Menu'))) {
       menuSeenAt = performance.now();
+      layoutSets.menuShown();
     }
   });
 

@@ -1,8 +1,9 @@
 // Keeps the page's files so that it works offline once loaded: the network first (a new
 // build shows at once), the stored copy when the network is gone.
 const store = 'zimbrook-v1';
-const files = ['./', 'index.html', 'page.js', 'page.css', 'favicon.svg', 'zimbrook.js',
-               'zimbrook.wasm', 'zimbrook.data', 'vendor/xterm.js', 'vendor/xterm.css'];
+const files = ['./', 'index.html', 'page.js', 'layout_sets.js', 'page.css', 'favicon.svg',
+               'zimbrook.js', 'zimbrook.wasm', 'zimbrook.data', 'vendor/xterm.js',
+               'vendor/xterm.css'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(store).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));

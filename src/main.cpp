@@ -32,12 +32,14 @@
 namespace {
 namespace fs = std::filesystem;
 
-// The data set beside an installed game, or the source tree's for a game run from its build.
+// The data set beside an installed game (in bin, or in games as Debian installs it), or the
+// source tree's for a game run from its build.
 std::vector<fs::path> dataSetCandidates() {
     std::error_code ec;
     const fs::path exeDir = fs::read_symlink("/proc/self/exe", ec).parent_path();
     if (ec) return {};
     std::vector<fs::path> candidates{exeDir / ZIMBROOK_DATA_FROM_BIN};
+    if (exeDir.filename() == "games") candidates.emplace_back(exeDir / ZIMBROOK_DATA_FROM_GAMES);
     if (fs::equivalent(exeDir, ZIMBROOK_BUILD_DIR, ec))
         candidates.emplace_back(ZIMBROOK_SOURCE_DATA);
     return candidates;

@@ -117,7 +117,14 @@ status=$(e2e_wait_exit 10) || fail "the installed game did not end"
 [[ $(cd "$data" && ls -A && sha256sum -- *) == "$data_before" ]] ||
     fail "the game wrote in the installed data set: $(ls -A "$data" | tr '\n' ' ')"
 rm "$E2E_DIR/play"
-e2e_pass "started inside the installed data set, the game plays in the player's play directory"
+E2E_ARGS="--dir $data" E2E_ENV="XDG_DATA_HOME= HOME=$E2E_DIR/home" e2e_start 80 25
+status=$(e2e_wait_exit 10) || fail "the installed game did not end"
+[[ $status == 1 ]] || fail "--dir on the installed data set ended with status $status, not 1"
+# The message is wider than the pane: read it with the wrapped rows joined.
+[[ $(e2e_tmux capture-pane -p -J -t game) == *"is the installed data set, which an install replaces"* ]] ||
+    fail "--dir on the installed data set gave no reason"
+[[ $(cd "$data" && ls -A && sha256sum -- *) == "$data_before" ]] || fail "--dir wrote in the data set"
+e2e_pass "started inside the installed data set, the game plays in the player's play directory; --dir refuses it"
 
 # A player who has played for a while in ~/.local/share/zimbrook, where an older install put
 # the data set: KORVA edited, a layout of their own, their colours. The README's install at

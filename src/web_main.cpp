@@ -46,7 +46,8 @@ char* copyOut(const std::string& bytes) {
 // the set's files, play holds its layout in memory, and a set written while a save set is
 // open would meet its journal; a tab that does not play has not read the stored files.
 const char* notNowReason() {
-    if (!started) return "Loading is off in this tab: Zimbrook plays in another tab of this browser.";
+    if (!started)
+        return "Loading is off in this tab: Zimbrook plays in another tab of this browser.";
     if (running != nullptr && !running->atMainMenu)
         return "Layout sets load at the main menu: leave this screen first. Nothing was loaded.";
     return nullptr;
@@ -119,6 +120,12 @@ EMSCRIPTEN_KEEPALIVE const char* zimbrookUnpackLayout(const char* bytes, int len
         answer = failureText(e);
     }
     return answer.c_str();
+}
+
+// Whether the page may load a set now: empty when it may, otherwise why not.
+EMSCRIPTEN_KEEPALIVE const char* zimbrookLoadRefusal() {
+    const char* reason = notNowReason();
+    return reason != nullptr ? reason : "";
 }
 
 // The largest set the page may hand in; a file or link beyond it is refused unread.

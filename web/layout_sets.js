@@ -165,10 +165,19 @@ window.ZimbrookLayoutSets = function (page) {
   }
 
   // A link opened, or followed into the page already open: taken once, then dropped from the
-  // address so that a reload does not ask again.
+  // address so that a reload does not ask again. It waits for the main menu, where sets load.
   let opening = false;
+  let waiting = null;
+  let waits = 0;
   async function openLink() {
-    if (opening || !location.hash.startsWith(linkPrefix)) return;
+    if (opening || waiting !== null || !location.hash.startsWith(linkPrefix)) return;
+    if (UTF8ToString(Module._zimbrookLoadRefusal())) {
+      // Said only when the wait is more than the moment before the menu first shows.
+      if (++waits === 4) page.message("This link's layout is offered at the main menu: leave this screen first.");
+      waiting = setTimeout(() => { waiting = null; openLink(); }, 250);
+      return;
+    }
+    waits = 0;
     opening = true;
     const data = location.hash.slice(linkPrefix.length);
     history.replaceState(null, '', location.href.split('#')[0]);
@@ -181,15 +190,11 @@ window.ZimbrookLayoutSets = function (page) {
     page.focus();
   }
 
-  let started = false;
   return {
-    // The game runs: the list can be read.
-    start: () => setTimeout(listLayouts, 0),
-    // The main menu shows: a link waiting in the address is opened now, and later ones as
-    // they come.
-    menuShown: () => {
-      if (started) return;
-      started = true;
+    // The game runs: the list can be read, and a link in the address, or followed later,
+    // offers its layout.
+    start: () => {
+      setTimeout(listLayouts, 0);
       window.addEventListener('hashchange', openLink);
       openLink();
     },

@@ -210,12 +210,10 @@
       tones: backend() ? backend().tones : 0,
     }),
   };
-  // When the menu first shows (ms from the start of navigation), for the load-time figure;
-  // a layout link waits for it too.
+  // When the menu first shows (ms from the start of navigation), for the load-time figure.
   term.onRender(() => {
     if (menuSeenAt === null && screenText().some((row) => row.includes('Main Menu'))) {
       menuSeenAt = performance.now();
-      layoutSets.menuShown();
     }
   });
 

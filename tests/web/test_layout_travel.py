@@ -199,10 +199,21 @@ def test_link_in_a_fresh_profile(page, work):
 
         # The same link again, followed into the open page: it asks to add, then before it
         # replaces; no keeps every file. KORVA, which every profile has, asks both at once.
+        # Followed away from the main menu, a link waits for it.
         before = stored_files(other)
         for link, name in ((farm, NAME), (korva, "KORVA")):
             other.d.execute_script("document.getElementById('message').textContent = ''")
+            if name == NAME:
+                other.keys("s")
+                other.wait_for("Type The Track File")
             other.d.execute_script("location.href = arguments[0]", link)
+            if name == NAME:
+                if answer_question(other, accept=False, timeout=2) is not None:
+                    fail("a link followed in the layout chooser asked at once", other)
+                said = wait_message(other)
+                if said != "This link's layout is offered at the main menu: leave this screen first.":
+                    fail(f"a link followed in the layout chooser said {said!r}", other)
+                other.keys(Keys.ENTER)
             if answer_question(other, accept=True) != f"Add the layout {name} from this link to your layouts?":
                 fail(f"following the link to {name} again did not ask to add it", other)
             question = answer_question(other, accept=False)

@@ -15,21 +15,13 @@ need_packages
 action=${1:-serve}
 port=${2:-8000}
 site=$source_dir/build-web
-tree=$source_dir/build-web-tree
 # Earlier builds kept their tree inside the site.
 if [[ -f $site/cmake/CMakeCache.txt ]]; then rm -rf "$site/cmake"; fi
 # Debian's emcc loads its optimiser's modules (acorn) from here.
 export NODE_PATH=/usr/share/nodejs
 
-xterm_version=5.5.0
-npm_dir=$tree/npm
-xterm_dir=$npm_dir/node_modules/@xterm/xterm
-if [[ ! -f $xterm_dir/lib/xterm.js ]] || ! grep -q "\"version\": \"$xterm_version\"" "$xterm_dir/package.json"; then
-    mkdir -p "$npm_dir"
-    npm install --prefix "$npm_dir" --no-save --no-audit --no-fund "@xterm/xterm@$xterm_version"
-fi
-
-cmake --preset web -S "$source_dir" -DZIMBROOK_XTERM_DIR="$xterm_dir"
+# The preset fetches xterm.js with npm into the tree (web/web.cmake pins its version).
+cmake --preset web -S "$source_dir" -DZIMBROOK_XTERM_DIR=
 cmake --build --preset web -j 8
 
 case $action in

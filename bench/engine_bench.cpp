@@ -13,7 +13,7 @@
 #include "engine/train_body.h"
 #include "layouts/charting.h"
 #include "layouts/layout_file.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/game_error.h"
 #include "play/controls.h"
 #include "play/game_reset.h"

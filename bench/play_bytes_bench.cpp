@@ -19,7 +19,7 @@
 #include "layouts/charting.h"
 #include "layouts/layout_file.h"
 #include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 #include "platform/terminal/terminal_clock.h"
 #include "platform/terminal/terminal_display.h"
 #include "play/play_loop.h"

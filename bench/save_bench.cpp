@@ -5,7 +5,7 @@
 #include "layouts/charting.h"
 #include "layouts/layout_file.h"
 #include "layouts/layout_fixture.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace {
 

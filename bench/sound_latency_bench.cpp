@@ -31,7 +31,7 @@
 #include "game.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/game_error.h"
 #include "platform/terminal/sdl_speaker.h"
 #include "platform/terminal/synth.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "layouts/layout_set.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/game_error.h"
 #include "support/test_game.h"
 

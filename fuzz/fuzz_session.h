@@ -20,10 +20,10 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/display.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/game_error.h"
-#include "platform/headless.h"
-#include "platform/speaker.h"
+#include "platform/headless/headless.h"
+#include "platform/sound/speaker.h"
 #include "shell/shell.h"
 #include "support/test_game.h"
 

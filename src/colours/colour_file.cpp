@@ -1,7 +1,7 @@
 // Reading and writing the colour file's records.
 #include "colours/colour_file.h"
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace zimbrook {
 

@@ -2,7 +2,7 @@
 // each, for trains A, B and C (records 1-3) and the track and screen (record 4).
 #pragma once
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace zimbrook {
 

@@ -9,8 +9,8 @@
 #include "colours/screen_context.h"
 #include "platform/ascii.h"
 #include "platform/console.h"
-#include "platform/files.h"
-#include "platform/keys.h"
+#include "platform/files/files.h"
+#include "platform/keys/keys.h"
 
 namespace zimbrook {
 

@@ -4,7 +4,7 @@
 #include "colours/screen_colours.h"
 #include "colours/settings.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace zimbrook {
 

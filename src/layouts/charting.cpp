@@ -12,7 +12,7 @@
 #include "layouts/layout.h"
 #include "layouts/layout_editor.h"
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/number_format.h"
 
 namespace zimbrook {

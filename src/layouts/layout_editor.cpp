@@ -11,9 +11,9 @@
 #include "layouts/layout_context.h"
 #include "layouts/layout_file.h"
 #include "platform/ascii.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/game_error.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 
 namespace zimbrook {
 namespace {

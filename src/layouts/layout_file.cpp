@@ -7,8 +7,8 @@
 
 #include "layouts/layout_context.h"
 #include "platform/ascii.h"
-#include "platform/dos_names.h"
-#include "platform/keys.h"
+#include "platform/files/dos_names.h"
+#include "platform/keys/keys.h"
 
 namespace zimbrook {
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "layouts/layout.h"
-#include "platform/dos_names.h"
-#include "platform/files.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/files.h"
 
 namespace zimbrook {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/game_error.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 #include "platform/number_format.h"
 
 namespace zimbrook {

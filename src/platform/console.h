@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/screen.h"
-#include "platform/speaker.h"
+#include "platform/sound/speaker.h"
 
 namespace zimbrook {
 

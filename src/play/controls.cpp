@@ -11,7 +11,7 @@
 #include "game.h"
 #include "layouts/key_line.h"
 #include "layouts/layout_editor.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 #include "play/game_reset.h"
 #include "play/score.h"
 

@@ -8,10 +8,10 @@
 
 #include "platform/ascii.h"
 #include "platform/console.h"
-#include "platform/dos_names.h"
-#include "platform/files.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/files.h"
 #include "platform/game_error.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 #include "roster/roster_context.h"
 #include "roster/train_files.h"
 

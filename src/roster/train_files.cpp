@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/ascii.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/game_error.h"
 #include "roster/roster.h"
 

@@ -7,8 +7,8 @@
 
 #include "colours/colour_file.h"
 #include "colours/screen_context.h"
-#include "platform/files.h"
-#include "platform/keys.h"
+#include "platform/files/files.h"
+#include "platform/keys/keys.h"
 
 namespace zimbrook {
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "layouts/layout_set.h"
-#include "platform/dos_names.h"
-#include "platform/files.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/files.h"
+#include "platform/files/outside_files.h"
 #include "platform/game_error.h"
-#include "platform/outside_files.h"
 
 namespace zimbrook {
 

@@ -7,7 +7,7 @@
 #include "layouts/layout_editor.h"
 #include "platform/ascii.h"
 #include "platform/game_error.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 #include "play/play_loop.h"
 #include "play/score.h"
 #include "roster/car_editor.h"

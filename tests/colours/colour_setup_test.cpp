@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/game_error.h"
 #include "support/test_game.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "layouts/layout_fixture.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace zimbrook::testing {
 namespace {

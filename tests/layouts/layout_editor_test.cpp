@@ -11,7 +11,7 @@
 
 #include "layouts/key_line_fixture.h"
 #include "layouts/layout_fixture.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace zimbrook::testing {
 namespace {

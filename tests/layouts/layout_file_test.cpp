@@ -8,8 +8,8 @@
 #include <string>
 
 #include "layouts/layout_fixture.h"
-#include "platform/headless.h"
-#include "platform/name_cases.h"
+#include "platform/files/name_cases.h"
+#include "platform/headless/headless.h"
 
 namespace zimbrook::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "layouts/layout.h"
 #include "layouts/layout_file.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/test_game.h"
 
 namespace zimbrook::testing {

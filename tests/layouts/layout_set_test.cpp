@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/dos_names.h"
-#include "platform/files.h"
-#include "platform/name_cases.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/files.h"
+#include "platform/files/name_cases.h"
 #include "support/refusal.h"
 #include "support/test_game.h"
 

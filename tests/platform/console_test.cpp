@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/game_error.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/number_format.h"
 #include "support/test_game.h"
 

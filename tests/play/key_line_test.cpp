@@ -8,7 +8,7 @@
 
 #include "engine/engine_fixture.h"
 #include "layouts/key_line_fixture.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 #include "play/controls.h"
 #include "play/play_fixture.h"
 #include "play/play_loop.h"

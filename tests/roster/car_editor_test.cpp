@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/ascii.h"
+#include "platform/files/name_cases.h"
 #include "platform/game_error.h"
-#include "platform/name_cases.h"
 #include "roster/train_files.h"
 #include "support/test_game.h"
 

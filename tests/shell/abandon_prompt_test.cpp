@@ -5,7 +5,7 @@
 #include <string>
 
 #include "layouts/layout.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "shell/shell.h"
 #include "support/test_game.h"
 

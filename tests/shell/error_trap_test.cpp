@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/game_error.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 #include "shell/shell.h"
 #include "support/test_game.h"
 

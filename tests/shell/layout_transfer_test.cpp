@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "layouts/layout_set.h"
-#include "platform/files.h"
-#include "platform/outside_files.h"
+#include "platform/files/files.h"
+#include "platform/files/outside_files.h"
 #include "support/refusal.h"
 #include "support/test_game.h"
 

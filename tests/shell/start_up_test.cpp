@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "colours/colour_file.h"
-#include "platform/play_directory.h"
+#include "platform/files/play_directory.h"
 #include "shell/shell.h"
 #include "support/test_game.h"
 

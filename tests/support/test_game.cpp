@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
-#include "platform/play_directory.h"
+#include "platform/files/play_directory.h"
 
 namespace zimbrook::testing {
 

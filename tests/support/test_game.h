@@ -13,9 +13,9 @@
 #include "game.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/files.h"
-#include "platform/headless.h"
-#include "platform/speaker.h"
+#include "platform/files/files.h"
+#include "platform/headless/headless.h"
+#include "platform/sound/speaker.h"
 
 namespace zimbrook::testing {
 

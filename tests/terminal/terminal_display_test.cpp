@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "terminal/pty_terminal.h"
 #include "terminal/vt_screen.h"
 

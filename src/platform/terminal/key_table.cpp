@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 
 namespace zimbrook {
 namespace {

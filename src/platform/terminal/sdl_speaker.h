@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/speaker.h"
+#include "platform/sound/speaker.h"
+#include "platform/sound/tone_queue.h"
 #include "platform/terminal/synth.h"
-#include "platform/tone_queue.h"
 
 namespace zimbrook {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/speaker.h"
+#include "platform/sound/speaker.h"
 
 namespace zimbrook {
 namespace {

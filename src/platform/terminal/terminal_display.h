@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/display.h"
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 #include "platform/screen.h"
 #include "platform/terminal/cell_encoder.h"
 #include "platform/terminal/key_table.h"

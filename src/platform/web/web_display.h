@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/display.h"
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 #include "platform/screen.h"
 
 namespace zimbrook {

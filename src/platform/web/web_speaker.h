@@ -5,8 +5,8 @@
 #include <array>
 #include <span>
 
-#include "platform/speaker.h"
-#include "platform/tone_queue.h"
+#include "platform/sound/speaker.h"
+#include "platform/sound/tone_queue.h"
 
 namespace zimbrook {
 

@@ -1,6 +1,6 @@
 // One open file of the file services in any of the three modes, and how each mode turns
 // what was written into a new version of the file.
-#include "platform/open_file.h"
+#include "platform/files/open_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

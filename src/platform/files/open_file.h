@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/posix_files.h"
+#include "platform/files/files.h"
+#include "platform/files/posix_files.h"
 
 namespace zimbrook {
 

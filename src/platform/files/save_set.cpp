@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/files/open_file.h"
+#include "platform/files/posix_files.h"
 #include "platform/game_error.h"
-#include "platform/open_file.h"
-#include "platform/posix_files.h"
 
 namespace zimbrook {
 

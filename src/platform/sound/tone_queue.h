@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/speaker.h"
+#include "platform/sound/speaker.h"
 
 namespace zimbrook {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dos_names.h"
+#include "platform/files/dos_names.h"
 
 namespace zimbrook {
 

@@ -1,5 +1,5 @@
 // One game per play directory: an advisory lock on the directory itself.
-#include "platform/play_directory_lock.h"
+#include "platform/files/play_directory_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

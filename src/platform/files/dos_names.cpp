@@ -1,5 +1,5 @@
 // DOS file names: the rules a name can break, case-blind comparison, and "*"/"?" wildcards.
-#include "platform/dos_names.h"
+#include "platform/files/dos_names.h"
 
 #include "platform/ascii.h"
 

@@ -5,9 +5,9 @@
 #include <cerrno>
 
 #include "platform/console.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/files/posix_files.h"
 #include "platform/game_error.h"
-#include "platform/posix_files.h"
 
 namespace zimbrook {
 namespace {

@@ -1,6 +1,6 @@
 // Files the player names by path outside the play directory: whole reads with a limit, and
 // whole writes through a temporary file that replace only when told to.
-#include "platform/outside_files.h"
+#include "platform/files/outside_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/files/posix_files.h"
 #include "platform/game_error.h"
-#include "platform/posix_files.h"
 
 namespace zimbrook {
 

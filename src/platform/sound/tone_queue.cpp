@@ -1,5 +1,5 @@
 // The speaker's queue policy: step sounds keep time, event sounds keep everything.
-#include "platform/tone_queue.h"
+#include "platform/sound/tone_queue.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // POSIX helpers behind the file services: descriptors, whole reads and writes, temporary
 // files, syncing, directory scans, and errno turned into the game's error numbers.
-#include "platform/posix_files.h"
+#include "platform/files/posix_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <random>
 
-#include "platform/dos_names.h"
+#include "platform/files/dos_names.h"
 #include "platform/game_error.h"
 
 namespace zimbrook::posix {

@@ -1,6 +1,6 @@
 // One game per play directory: a second hold is refused until the first ends, however the
 // holding process ends.
-#include "platform/play_directory_lock.h"
+#include "platform/files/play_directory_lock.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

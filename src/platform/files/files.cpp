@@ -1,5 +1,5 @@
 // File services: numbered files, opening in the three modes, text lines and items, records.
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <optional>
 #include <utility>
 
+#include "platform/files/open_file.h"
 #include "platform/game_error.h"
 #include "platform/number_format.h"
-#include "platform/open_file.h"
 
 namespace zimbrook {
 

@@ -1,11 +1,11 @@
 // The byte-stream key decoder: the built-in sequence table, UTF-8, and the escape delay.
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 
 #include <cerrno>
 #include <cstdlib>
 
 #include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 
 namespace zimbrook {
 namespace {

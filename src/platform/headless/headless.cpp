@@ -1,5 +1,5 @@
 // The headless back end and text snapshots of the screen.
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // Where a game plays: the current directory, a directory named on the command line, or the
 // player's own play directory, given the default data set on first use.
-#include "platform/play_directory.h"
+#include "platform/files/play_directory.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/ascii.h"
-#include "platform/dos_names.h"
+#include "platform/files/dos_names.h"
 
 namespace zimbrook {
 namespace fs = std::filesystem;

@@ -1,13 +1,13 @@
 // The key decoder driven by byte streams and virtual time: Alt chords, the escape delay,
 // split and unknown sequences, the keypad, UTF-8.
-#include "platform/key_decoder.h"
+#include "platform/keys/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 
 namespace zimbrook {
 namespace {

@@ -1,5 +1,5 @@
 // Numbered files: names, lookups, text and record modes, error numbers, atomic saves, listing.
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/name_cases.h"
 #include "platform/game_error.h"
-#include "platform/name_cases.h"
 #include "support/test_game.h"
 
 namespace zimbrook {

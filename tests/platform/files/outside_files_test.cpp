@@ -1,6 +1,6 @@
 // Files named by path outside the play directory: what a read refuses, and a write that
 // replaces only when told to and never leaves half a file or a temporary one.
-#include "platform/outside_files.h"
+#include "platform/files/outside_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

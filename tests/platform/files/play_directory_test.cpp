@@ -1,5 +1,5 @@
 // The play-directory rule and the seeding of the player's play directory.
-#include "platform/play_directory.h"
+#include "platform/files/play_directory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The speaker's queue policy in virtual time: which sounds are dropped, what waits for what,
 // what a reset clears.
-#include "platform/tone_queue.h"
+#include "platform/sound/tone_queue.h"
 
 #include <gtest/gtest.h>
 

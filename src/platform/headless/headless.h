@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/display.h"
-#include "platform/keys.h"
+#include "platform/keys/keys.h"
 #include "platform/screen.h"
 
 namespace zimbrook {

@@ -3,7 +3,8 @@
 # draws the same menu lines (bench/reference/bare_curses_menu.cpp), in one run: each program
 # starts on an 80 x 25 pseudo-terminal (the game in a fresh play directory with the default
 # data set) and is timed until the menu's last line has been sent; it then gets a key and
-# ends. Its peak resident memory so far (VmHWM) is read when the menu has arrived. The programs take turns, run by
+# ends. Its peak resident memory so far (VmHWM) is read when the menu has arrived, and its
+# CPU time (user and system, every thread, from start to its end after the key) at the end. The programs take turns, run by
 # run, so that the machine's load falls on all of them alike.
 # Usage: bash bench/startup_time.sh [path-to-zimbrook] [runs]
 #        (the reference is looked for beside the game: build-bench/bare_curses_menu)
@@ -60,9 +61,10 @@ def one_run(program, extra, n):
                 hwm = next(int(l.split()[1]) for l in status if l.startswith("VmHWM:"))
             break
     os.write(fd, b"q")
+    usage = None
     end = time.time() + 5
     while time.time() < end:
-        done, _ = os.waitpid(pid, os.WNOHANG)
+        done, _, usage = os.wait4(pid, os.WNOHANG)
         if done:
             break
         try:
@@ -72,11 +74,11 @@ def one_run(program, extra, n):
             pass
     else:
         os.kill(pid, signal.SIGKILL)
-        os.waitpid(pid, 0)
+        _, _, usage = os.wait4(pid, 0)
     os.close(fd)
     if elapsed is None:
         sys.exit("%s: the main menu did not appear within 10 s" % program)
-    return elapsed * 1000, hwm / 1024
+    return elapsed * 1000, hwm / 1024, (usage.ru_utime + usage.ru_stime) * 1000
 
 cases = [
     ("minimal ncurses program (reference)", reference, {}),
@@ -91,11 +93,11 @@ for n in range(int(runs)):
 
 print("Start-up to the drawn main menu, 80 x 25 pseudo-terminal, medians of %s runs taken in "
       "turns:" % runs)
-ref_ms = statistics.median(t for t, _ in results[cases[0][0]])
-ref_mb = statistics.median(m for _, m in results[cases[0][0]])
+def medians(label):
+    return [statistics.median(run[k] for run in results[label]) for k in range(3)]
+ref = medians(cases[0][0])
 for label, _, _ in cases:
-    ms = statistics.median(t for t, _ in results[label])
-    mb = statistics.median(m for _, m in results[label])
-    print("  %-38s %6.1f ms (%.2f x)   peak RSS %5.1f MB (%.2f x)"
-          % (label, ms, ms / ref_ms, mb, mb / ref_mb))
+    ms, mb, cpu = medians(label)
+    print("  %-38s %6.1f ms (%.2f x)   peak RSS %5.1f MB (%.2f x)   CPU %5.2f ms (%.2f x)"
+          % (label, ms, ms / ref[0], mb, mb / ref[1], cpu, cpu / ref[2]))
 PY

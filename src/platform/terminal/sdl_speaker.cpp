@@ -1,5 +1,6 @@
 // The SDL2 audio speaker: the queue under a lock, the device callback, and a keeper thread
-// that opens the device for sound and closes it after a quiet spell.
+// that loads SDL at the first sound, opens the device for sound and closes it after a quiet
+// spell.
 #include "platform/terminal/sdl_speaker.h"
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/environment.h"
+#include "platform/terminal/sdl_audio.h"
 
 namespace zimbrook {
 namespace {
@@ -64,23 +66,12 @@ bool VoiceMixer::sounding() const {
 }
 
 SdlSpeaker::SdlSpeaker(Options options) : options_(std::move(options)) {
-    if (soundSwitchedOff(std::getenv("ZIMBROOK_SOUND"))) return;
-    // SIGINT and SIGTERM stay ours, so the game can restore the terminal.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    // Opened once here to learn whether there is a device at all; the keeper closes it when
-    // the quiet spell has passed.
-    if (!openDevice()) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    active_ = true;
-    lastQueued_.store(speakerClock());
-    keeper_ = std::thread([this] { keepDevice(); });
+    // Nothing is loaded or opened yet: the first sound starts the keeper, which does both.
+    active_.store(!soundSwitchedOff(std::getenv("ZIMBROOK_SOUND")));
 }
 
 SdlSpeaker::~SdlSpeaker() {
-    if (!active_) return;
+    if (!keeper_.joinable()) return;
     {
         const std::lock_guard<std::mutex> guard(keeperLock_);
         quit_ = true;
@@ -88,7 +79,17 @@ SdlSpeaker::~SdlSpeaker() {
     keeperWake_.notify_one();
     keeper_.join();
     closeDevice();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdl_ != nullptr) sdl_->quitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlSpeaker::startSdl() {
+    sdl_ = loadSdlAudio();
+    if (sdl_ == nullptr) return false;
+    // SIGINT and SIGTERM stay ours, so the game can restore the terminal.
+    sdl_->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl_->initSubSystem(SDL_INIT_AUDIO) == 0) return true;
+    sdl_ = nullptr;
+    return false;
 }
 
 bool SdlSpeaker::openDevice() {
@@ -101,56 +102,59 @@ bool SdlSpeaker::openDevice() {
     want.userdata = this;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the device wants.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device_ = sdl_->openAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) return false;
     open_.store(true);
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_->pauseAudioDevice(device_, 0);
     return true;
 }
 
 void SdlSpeaker::closeDevice() {
     if (device_ == 0) return;
     // Joins SDL's audio thread, so the callback has finished with the synth.
-    SDL_CloseAudioDevice(device_);
+    sdl_->closeAudioDevice(device_);
     device_ = 0;
     playing_.store(false);
     open_.store(false);
 }
 
 void SdlSpeaker::sound(std::span<const Note> notes, ToneKind kind) {
-    if (!active_) return;
+    if (!active_.load()) return;
     const double now = speakerClock();
     {
         const std::lock_guard<std::mutex> guard(queueLock_);
-        queue_.push(notes, kind, now);
+        // Made at the first sound: its fixed rings are most of the speaker's memory.
+        if (!queue_) queue_ = std::make_unique<ToneQueue>();
+        queue_->push(notes, kind, now);
     }
     lastQueued_.store(now);
     if (!open_.load()) wakeKeeper();
 }
 
 void SdlSpeaker::dropStepSounds() {
-    if (!active_) return;
+    if (!active_.load()) return;
     const std::lock_guard<std::mutex> guard(queueLock_);
-    queue_.dropSteps();
+    if (queue_) queue_->dropSteps();
 }
 
 std::size_t SdlSpeaker::droppedSteps() {
     const std::lock_guard<std::mutex> guard(queueLock_);
-    return queue_.droppedSteps();
+    return queue_ ? queue_->droppedSteps() : 0;
 }
 
 std::size_t SdlSpeaker::lostEvents() {
     const std::lock_guard<std::mutex> guard(queueLock_);
-    return queue_.lostEvents();
+    return queue_ ? queue_->lostEvents() : 0;
 }
 
 void SdlSpeaker::drain() {
-    if (!active_) return;
+    if (!active_.load()) return;
     for (;;) {
         bool busy = playing_.load();
         {
             const std::lock_guard<std::mutex> guard(queueLock_);
-            busy = busy || queue_.waiting() || speakerClock() < queue_.soundingUntil();
+            busy =
+                busy || (queue_ && (queue_->waiting() || speakerClock() < queue_->soundingUntil()));
         }
         if (!busy) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -163,6 +167,7 @@ void SdlSpeaker::wakeKeeper() {
         wakeRequested_ = true;
     }
     keeperWake_.notify_one();
+    if (!keeper_.joinable()) keeper_ = std::thread([this] { keepDevice(); });
 }
 
 // The keeper sleeps without a timeout while the device is closed, so an idle game makes no
@@ -192,16 +197,23 @@ double SdlSpeaker::tendDevice() {
         double quietFrom = lastQueued_.load();
         {
             const std::lock_guard<std::mutex> guard(queueLock_);
-            waiting = queue_.waiting();
-            quietFrom = std::max(quietFrom, queue_.soundingUntil());
+            waiting = queue_->waiting();
+            quietFrom = std::max(quietFrom, queue_->soundingUntil());
         }
         if (!open_.load()) {
             if (!waiting) return -1;
+            // Without SDL's audio there will be no sound at all: the speaker goes silent.
+            if (sdl_ == nullptr && !startSdl()) {
+                active_.store(false);
+                const std::lock_guard<std::mutex> guard(queueLock_);
+                queue_->clear();
+                return -1;
+            }
             if (now >= retryAfter_ && openDevice()) continue;
             // No device for now: the waiting sounds cannot be heard, so they go.
             retryAfter_ = now + openRetrySeconds;
             const std::lock_guard<std::mutex> guard(queueLock_);
-            queue_.clear();
+            queue_->clear();
             return -1;
         }
         if (waiting || playing_.load()) return options_.idleSeconds;
@@ -216,7 +228,7 @@ void SdlSpeaker::callback(void* self, std::uint8_t* stream, int len) {
     auto& speaker = *static_cast<SdlSpeaker*>(self);
     auto* out = reinterpret_cast<float*>(stream);
     const std::size_t n = static_cast<std::size_t>(len) / sizeof(float);
-    speaker.mixer_.render(speaker.queue_, speaker.queueLock_, out, n, speakerClock(),
+    speaker.mixer_.render(*speaker.queue_, speaker.queueLock_, out, n, speakerClock(),
                           speaker.options_.onNote);
     speaker.playing_.store(speaker.mixer_.sounding());
 }

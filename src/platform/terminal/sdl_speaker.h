@@ -18,6 +18,8 @@
 
 namespace zimbrook {
 
+struct SdlAudio;
+
 // Called on the audio thread for every note taken, with the time it begins to sound.
 using NoteHook = std::function<void(const ToneQueue::Taken&, double soundsAt)>;
 
@@ -49,8 +51,9 @@ class SdlSpeaker final : public Speaker {
         NoteHook onNote;  // for benchmarks
     };
 
-    // Opens the default audio device. Never fails: without a device, or with
-    // ZIMBROOK_SOUND=off (or no, false, 0) in the environment, the speaker stays silent.
+    // Loads SDL and opens the default audio device when the first sound comes, so start-up
+    // touches neither. Never fails: without SDL or a device, or with ZIMBROOK_SOUND=off (or
+    // no, false, 0) in the environment, the speaker stays silent.
     SdlSpeaker() : SdlSpeaker(Options{}) {}
     explicit SdlSpeaker(Options options);
     ~SdlSpeaker() override;
@@ -60,7 +63,8 @@ class SdlSpeaker final : public Speaker {
     void sound(std::span<const Note> notes, ToneKind kind) override;
     void dropStepSounds() override;
 
-    bool active() const { return active_; }
+    // False once sound is off or SDL's audio could not start.
+    bool active() const { return active_.load(); }
     // True while the device is open (playing, or within idleSeconds of the last sound).
     bool deviceOpen() const { return open_.load(); }
     std::size_t droppedSteps();
@@ -71,6 +75,7 @@ class SdlSpeaker final : public Speaker {
 
   private:
     static void callback(void* self, std::uint8_t* stream, int len);
+    bool startSdl();
     bool openDevice();
     void closeDevice();
     void keepDevice();
@@ -78,11 +83,12 @@ class SdlSpeaker final : public Speaker {
     void wakeKeeper();
 
     Options options_;
-    bool active_ = false;
+    std::atomic<bool> active_{false};
+    const SdlAudio* sdl_ = nullptr;  // loaded and started by the keeper thread
     std::mutex queueLock_;
-    ToneQueue queue_;
-    VoiceMixer mixer_{48000};   // touched only by the audio thread while the device is open
-    std::uint32_t device_ = 0;  // owned by the keeper thread once it runs
+    std::unique_ptr<ToneQueue> queue_;  // made by the first sound, before any other thread
+    VoiceMixer mixer_{48000};           // touched only by the audio thread while the device is open
+    std::uint32_t device_ = 0;          // owned by the keeper thread once it runs
     std::atomic<bool> open_{false};
     std::atomic<bool> playing_{false};
     std::atomic<double> lastQueued_{0};

@@ -6,7 +6,10 @@
 // runs east into a reverser, back west into an end-of-line cell and parks; train B is brought
 // in and crashes into it. Every game throws the ball once at its start, so there is a landing.
 // Each note's time of sound is when SDL's audio thread renders it (callback time plus its
-// offset in the buffer); latency is that minus the time the game queued its sound.
+// offset in the buffer); latency is that minus the time the game queued its sound, and for a
+// step tone also minus the time the step was on the screen: the game draws on a real terminal
+// back end over a pseudo-terminal, and a step is shown once the first sending after its tone
+// has been written.
 #include <SDL.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -35,10 +38,12 @@
 #include "platform/game_error.h"
 #include "platform/terminal/sdl_speaker.h"
 #include "platform/terminal/synth.h"
+#include "platform/terminal/terminal_display.h"
 #include "play/game_reset.h"
 #include "play/play_loop.h"
 #include "support/play_setup.h"
 #include "support/test_game.h"
+#include "terminal/pty_terminal.h"
 
 namespace {
 
@@ -170,10 +175,16 @@ class Mouth final : public Speaker {
 // for half a second after a crash, and ends the run once its time is up.
 class Player final : public Display {
   public:
-    Player(std::string opening, double until) : opening_(std::move(opening)), until_(until) {
+    Player(Display& screen, std::string opening, double until)
+        : screen_(screen), opening_(std::move(opening)), until_(until) {
         pending_.assign(opening_.begin(), opening_.end());
     }
-    void present(const Screen&) override {}
+    // The time each sending has been written to the terminal.
+    void present(const Screen& s) override {
+        screen_.present(s);
+        shownAt.push_back(speakerClock());
+    }
+    std::vector<double> shownAt;
     std::optional<std::uint8_t> pollByte() override {
         if (speakerClock() > until_) throw ScriptEnded();
         if (pending_.empty()) return std::nullopt;
@@ -190,6 +201,7 @@ class Player final : public Display {
     }
 
   private:
+    Display& screen_;
     std::string opening_;
     std::string pending_;
     double until_;
@@ -205,6 +217,7 @@ std::vector<std::string> fixtureLine() {
 struct Run {
     std::vector<Mouth::Said> said;
     std::vector<Heard> heard;
+    std::vector<double> shown;
     double playEnded = 0;
     int games = 0;
 };
@@ -214,7 +227,12 @@ Run play(Speaker& speaker, Ear& ear, bool paceZero, double seconds,
     const std::string f3("\0\x3d", 2);
     const std::string opening = (paceZero ? f3 + f3 + f3 + f3 : std::string()) + " ";
     Mouth mouth(speaker);
-    Player player(opening, speakerClock() + seconds);
+    // The screen is a real terminal back end on a pseudo-terminal.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    testing::PtyTerminal pty(25, 80);
+    pty.keepText(false);
+    TerminalDisplay display(testing::ptyOptions(pty, "xterm-256color"));
+    Player player(display, opening, speakerClock() + seconds);
     SystemClock clock;
     Xoshiro random;
     testing::TempDir dir;
@@ -241,6 +259,7 @@ Run play(Speaker& speaker, Ear& ear, bool paceZero, double seconds,
     drain();
     run.said = mouth.said;
     run.heard = ear.take();
+    run.shown = player.shownAt;
     return run;
 }
 
@@ -281,12 +300,15 @@ void report(const char* speakerName, const char* pace, const Run& run) {
         if (s.kind == ToneKind::step) ++stepsSaid;
         if (isEvent(s.kind) && same(s.first, 250, 0.3)) ++beatsSaid;
     }
-    std::vector<double> steps;
+    std::vector<double> steps, fromScreen;
     double lastStep = 0;
     for (const Heard& h : run.heard) {
         if (!h.first) continue;
         if (h.kind == ToneKind::step) {
             steps.push_back(h.soundsAt - h.queuedAt);
+            // The step is on the screen once the first sending after its tone was queued is.
+            const auto shown = std::lower_bound(run.shown.begin(), run.shown.end(), h.queuedAt);
+            if (shown != run.shown.end()) fromScreen.push_back(h.soundsAt - *shown);
             lastStep = std::max(lastStep, h.soundsAt);
         }
         if (isEvent(h.kind) && same(h.note, 250, 0.3)) ++beatsHeard;
@@ -298,9 +320,12 @@ void report(const char* speakerName, const char* pace, const Run& run) {
         const std::vector<double> v = eventStarts(run, freq, ticks, false);
         return v.empty() ? -1.0 : ms(*std::max_element(v.begin(), v.end()));
     };
-    std::printf("%-12s %-8s steps heard %5zu of %5zu  latency ms p50 %6.1f p99 %7.1f max %7.1f\n",
-                speakerName, pace, steps.size(), stepsSaid, ms(percentile(steps, 0.5)),
-                ms(percentile(steps, 0.99)), ms(percentile(steps, 1.0)));
+    std::printf(
+        "%-12s %-8s steps heard %5zu of %5zu  latency ms from queueing p50 %6.1f p99 %7.1f max "
+        "%7.1f; from the screen p50 %6.1f p99 %7.1f max %7.1f\n",
+        speakerName, pace, steps.size(), stepsSaid, ms(percentile(steps, 0.5)),
+        ms(percentile(steps, 0.99)), ms(percentile(steps, 1.0)), ms(percentile(fromScreen, 0.5)),
+        ms(percentile(fromScreen, 0.99)), ms(percentile(fromScreen, 1.0)));
     std::printf(
         "%-12s %-8s event start ms (worst): rumble %7.1f  reverser %7.1f  whistle %7.1f  "
         "landing %7.1f\n",

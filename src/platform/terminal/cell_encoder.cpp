@@ -149,16 +149,16 @@ void CellEncoder::appendLook(const std::optional<Look>& from, const Look& to,
     // One sequence: an empty first parameter is the reset.
     const Parameters& p = *parameters_;
     std::string params;
-    const auto add = [&](bool wanted, const std::string& param) {
-        if (!wanted || param.empty()) return;
+    const auto add = [&](const std::string& param) {
+        if (param.empty()) return;
         if (reset || !params.empty()) params += ';';
         params += param;
     };
-    add(bold, p.bold);
-    add(blink, p.blink);
-    add(reverse, p.reverse);
-    add(fg, p.foreground[fgIndex]);
-    add(bg, p.background[bgIndex]);
+    if (bold) add(p.bold);
+    if (blink) add(p.blink);
+    if (reverse) add(p.reverse);
+    if (fg) add(p.foreground[fgIndex]);
+    if (bg) add(p.background[bgIndex]);
     if (params.empty() && !reset) return;
     out += "\x1b[";
     out += params;

@@ -20,10 +20,11 @@ const SdlAudio* load() {
     static SdlAudio audio;
     const bool all = resolve(library, "SDL_SetHint", audio.setHint) &&
                      resolve(library, "SDL_InitSubSystem", audio.initSubSystem) &&
-                     resolve(library, "SDL_QuitSubSystem", audio.quitSubSystem) &&
                      resolve(library, "SDL_OpenAudioDevice", audio.openAudioDevice) &&
                      resolve(library, "SDL_PauseAudioDevice", audio.pauseAudioDevice) &&
-                     resolve(library, "SDL_CloseAudioDevice", audio.closeAudioDevice);
+                     resolve(library, "SDL_CloseAudioDevice", audio.closeAudioDevice) &&
+                     resolve(library, "SDL_Quit", audio.quit) &&
+                     resolve(library, "SDL_TLSCleanup", audio.threadCleanup);
     return all ? &audio : nullptr;
 }
 

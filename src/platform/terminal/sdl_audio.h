@@ -9,10 +9,12 @@ namespace zimbrook {
 struct SdlAudio {
     decltype(&::SDL_SetHint) setHint = nullptr;
     decltype(&::SDL_InitSubSystem) initSubSystem = nullptr;
-    decltype(&::SDL_QuitSubSystem) quitSubSystem = nullptr;
     decltype(&::SDL_OpenAudioDevice) openAudioDevice = nullptr;
     decltype(&::SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
     decltype(&::SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+    decltype(&::SDL_Quit) quit = nullptr;
+    // Frees what SDL keeps for the calling thread (its error text), for a thread of ours.
+    decltype(&::SDL_TLSCleanup) threadCleanup = nullptr;
 };
 
 // Loads SDL2 once for the process and returns its audio functions, or null when the library

@@ -79,16 +79,20 @@ SdlSpeaker::~SdlSpeaker() {
     keeperWake_.notify_one();
     keeper_.join();
     closeDevice();
-    if (sdl_ != nullptr) sdl_->quitSubSystem(SDL_INIT_AUDIO);
+    // The game's one SDL user: all of SDL goes, its hints too.
+    if (sdl_ != nullptr) sdl_->quit();
 }
 
 bool SdlSpeaker::startSdl() {
-    sdl_ = loadSdlAudio();
-    if (sdl_ == nullptr) return false;
+    const SdlAudio* sdl = loadSdlAudio();
+    if (sdl == nullptr) return false;
     // SIGINT and SIGTERM stay ours, so the game can restore the terminal.
-    sdl_->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (sdl_->initSubSystem(SDL_INIT_AUDIO) == 0) return true;
-    sdl_ = nullptr;
+    sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl->initSubSystem(SDL_INIT_AUDIO) == 0) {
+        sdl_ = sdl;
+        return true;
+    }
+    sdl->threadCleanup();
     return false;
 }
 
@@ -186,6 +190,7 @@ void SdlSpeaker::keepDevice() {
         else
             keeperWake_.wait_for(lock, std::chrono::duration<double>(wait), woken);
     }
+    if (sdl_ != nullptr) sdl_->threadCleanup();
 }
 
 // Opens or closes the device as the queue needs; the seconds until it should look again, or

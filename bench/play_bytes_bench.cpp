@@ -519,11 +519,13 @@ void BM_PaceZeroOnALoopWithThreeTrains(benchmark::State& state) {
         g.player.type("LOOP\r");
         zimbrook::startPlay(g.game);
         state.counters["bytes_per_s"] = g.player.bytesPerSecond;
-        state.counters["cpu_percent"] = 100 * g.player.cpuShare;
+        state.counters["game_thread_cpu_percent"] = 100 * g.player.cpuShare;
         state.counters["steps_per_s"] = g.player.stepsPerSecond;
         state.counters["trains"] = g.player.trains;
     }
-    state.SetLabel("rectangular loop, F3 x4, trains A, B and C, 5 s measured on the game thread");
+    state.SetLabel(
+        "rectangular loop, F3 x4, trains A, B and C, 5 s; CPU of the game's thread alone, tones "
+        "recorded, not played");
 }
 BENCHMARK(BM_PaceZeroOnALoopWithThreeTrains)->Iterations(1)->Unit(benchmark::kMillisecond);
 

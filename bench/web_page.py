@@ -62,6 +62,13 @@ def main():
         total += size
         total_gz += gz
     print(f"  {'all':18} {total:9,} {total_gz:9,}")
+    rows = {name: gz for name, _, gz in weights(site)}
+    terminal = rows["vendor/xterm.js"] + rows["vendor/xterm.css"]
+    game = rows["zimbrook.wasm"] + rows["zimbrook.js"] + rows["zimbrook.data"]
+    print(f"Page weight, gzip -9: the whole site {total_gz / 1000:.0f} KB (all a first visit "
+          f"loads, xterm.js included); of it the game (wasm, js, data set) {game / 1000:.0f} KB, "
+          f"beside xterm.js and its style sheet, the least a page with this terminal loads, "
+          f"{terminal / 1000:.0f} KB")
 
     loads = []
     for _ in range(5):

@@ -309,6 +309,14 @@ TEST(TerminalDisplay, ChangesSentStepByStepShowWhatAFreshDrawingShows) {
     for (const char* type : {"xterm-256color", "xterm", "vt100", "linux", "screen"}) {
         SCOPED_TRACE(type);
         PtyDisplay t(type);
+        // Everything the display sent is read before a check, however loaded the machine:
+        // what the terminal got before the first present, and then every byte sent.
+        const auto start = [](PtyDisplay& d) { return d.pty.settle() - d.display.bytesSent(); };
+        const auto received = [](PtyDisplay& d, std::size_t base, VtScreen& vt) {
+            vt.feed(d.pty.takeWhenReceived(base + d.display.bytesSent()));
+        };
+        const std::size_t base = start(t);
+        VtScreen got;
         Screen s;
         unsigned seed = 12345;
         const auto next = [&](unsigned n) {
@@ -338,9 +346,11 @@ TEST(TerminalDisplay, ChangesSentStepByStepShowWhatAFreshDrawingShows) {
             t.display.present(s);
             if (round % 60 != 0) continue;
             PtyDisplay fresh(type);
+            const std::size_t freshBase = start(fresh);
             fresh.display.present(s);
-            const VtScreen got = shownBy(t.pty);
-            const VtScreen want = shownBy(fresh.pty);
+            received(t, base, got);
+            VtScreen want;
+            received(fresh, freshBase, want);
             int wrong = 0;
             for (int r = 1; r <= screenRows; ++r)
                 for (int c = 1; c <= screenCols; ++c)

@@ -24,15 +24,15 @@ fail() {
     exit 1
 }
 
-# install <prefix> [option ...]: cmake --install from the test's own tree, logged.
-install() {
+# install_to <prefix> [option ...]: cmake --install from the test's own tree, logged.
+install_to() {
     local to=$1
     shift
     "${CMAKE_COMMAND:-cmake}" --install "$tree" --prefix "$to" "$@" >"$E2E_DIR/install.log" ||
         { cat "$E2E_DIR/install.log"; fail "cmake --install failed"; }
 }
 
-install "$prefix"
+install_to "$prefix"
 [[ -x $prefix/bin/zimbrook ]] || fail "no bin/zimbrook"
 [[ ! -e $prefix/games ]] || fail "a plain install put the game in games/, off the PATH"
 [[ ! -e $prefix/share/zimbrook ]] || fail "share/zimbrook, the play directory's name, was installed"
@@ -138,7 +138,7 @@ head -c $((23 * 79)) /dev/zero | tr '\0' '\315' >"$play/KORVA.TRK"
 for ext in TRK SW1 SW2 RT; do cp "$play/KORVA.$ext" "$play/MINE.$ext"; done
 printf '\017\000\004\000\017\000\004\000\017\000\004\000\017\000\004\000' >"$play/KORVACLR"
 snapshot() { (cd "$play" && ls -A && sha256sum -- *); }
-install "$home/.local" --strip
+install_to "$home/.local" --strip
 grep -F "$play/" "$E2E_DIR/install.log" && fail "the install wrote in the play directory"
 E2E_BIN=$home/.local/bin/zimbrook
 E2E_ENV="XDG_DATA_HOME= HOME=$home" e2e_start 80 25
@@ -149,7 +149,7 @@ status=$(e2e_wait_exit 10) || fail "the installed game did not end"
 [[ $(head -c 79 "$play/KORVA.TRK") == $(head -c 79 /dev/zero | tr '\0' '\315') ]] ||
     fail "the player's KORVA.TRK is the shipped one again"
 played=$(snapshot)
-install "$home/.local" --strip
+install_to "$home/.local" --strip
 grep -F "$play/" "$E2E_DIR/install.log" && fail "the reinstall wrote in the play directory"
 [[ $(snapshot) == "$played" ]] || fail "the reinstall changed the play directory"
 manifest=$tree/install_manifest.txt

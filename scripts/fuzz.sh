@@ -11,7 +11,8 @@ seconds=${1:-20}
 shift || true
 targets=("$@")
 ((${#targets[@]})) ||
-    targets=(layout layout_set layout_editor switch_grid switch_exits route train colour monitor keys key_decoder)
+    targets=(layout layout_set layout_editor switch_grid switch_exits route train colour monitor
+             best_score keys key_decoder)
 
 source "$source_dir/scripts/packages.sh"
 need_packages "${zimbrook_test_packages[@]}" clang-14 libclang-rt-14-dev

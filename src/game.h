@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/engine_context.h"
+#include "play/best_scores.h"
 
 namespace zimbrook {
 
@@ -14,6 +15,8 @@ struct Game : EngineContext {
     // The main menu waits for a choice: no screen holds a layout in memory or a save set open,
     // so the web page may write a layout's files.
     bool atMainMenu = false;
+    // Every best of this run, kept here as well for a play directory that cannot keep them.
+    BestScores bestScores;
 };
 
 }  // namespace zimbrook

@@ -5,6 +5,7 @@
 
 #include "game.h"
 #include "layouts/key_line.h"
+#include "play/best_scores.h"
 #include "play/score.h"
 
 namespace zimbrook {
@@ -54,8 +55,8 @@ void endGame(Game& game) {
     Console& console = game.console;
     PlayState& play = game.play;
     refreshScore(console, game.settings, play, game.roster, game.layout.routeFactor);
-    if (!play.indicatorHidden)
-        showKeyLine(game.console, game.settings, crashKeyLineText(std::nullopt));
+    const auto best = recordScore(game.files, game.bestScores, game.layout.layoutName, play.score);
+    if (!play.indicatorHidden) showKeyLine(game.console, game.settings, crashKeyLineText(best));
     console.waitKey(1);
     play.playStartTime = console.monotonicSeconds();
     game.normalColours();

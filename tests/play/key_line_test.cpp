@@ -52,7 +52,7 @@ TEST(PlayKeyLine, DHidesAndShowsItWithTheIndicator) {
 }
 
 // The legend follows the keys that change what it shows, between two steps, on the screen
-// the player sees; B's steps are its own, and a new game starts again at one step a turn.
+// the player sees; B's steps are its own, and D hides the legend from them.
 TEST(PlayKeyLine, ShowsThePaceAndTheSelectedTrainsSteps) {
     PlayGame t(straightRow());
     const auto shownLegend = [&t] { return codesOfRow(t.display.shown, 25); };

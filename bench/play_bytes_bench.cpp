@@ -149,8 +149,7 @@ void BM_PlayBytesStraightLine(benchmark::State& state) {
         g.writeLayout("LINE", {lineRow()});
         zimbrook::startUp(g.game);
         if (ownColours) {
-            g.game.settings.colourTable[1][1] = 14;
-            g.game.settings.colourTable[2][1] = 4;
+            g.game.settings.colourTable[1] = {14, 4};
         }
         g.player.type("LINE\r");
         zimbrook::startPlay(g.game);

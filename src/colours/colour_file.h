@@ -2,18 +2,13 @@
 // each, for trains A, B and C (records 1-3) and the track and screen (record 4).
 #pragma once
 
+#include "colours/settings.h"
 #include "platform/files/files.h"
 
 namespace zimbrook {
 
 inline constexpr const char* colourFileName = "KORVACLR";
 inline constexpr int trackRecord = 4;
-
-struct ColourPair {
-    int fg = 0;
-    int bg = 0;
-    bool operator==(const ColourPair&) const = default;
-};
 
 // Opens the colour file as fileNo with its record layout, creating it when absent.
 ScopedFile openColourFile(Files& files, int fileNo);

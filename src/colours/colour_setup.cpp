@@ -20,24 +20,26 @@ constexpr std::uint8_t fullBlock = 219;
 constexpr std::uint8_t junctionGlyph = 202;
 constexpr int colourFileNo = 1;
 
-// One menu item: its text, the picker it opens and the colourTable element it sets.
+// One menu item: its text, the picker it opens and the colour of colourTable it sets.
 struct ColourItem {
     std::string_view text;
     std::string_view pickerTitle;
     std::uint8_t swatch;
     int entry;
-    int kind;
+    ColourPart part;
 };
+constexpr ColourPart fore = ColourPart::foreground;
+constexpr ColourPart back = ColourPart::background;
 constexpr std::array<ColourItem, 9> colourItems{{
-    {"", "", 0, 0, 0},
-    {"1.  Set Track Color       ", "      Select Track Color", junctionGlyph, 4, 1},
-    {"2.  Set Background Color  ", "      Select Background Color", fullBlock, 4, 2},
-    {"3.  Set Train A Color     ", "      Select Train A Color", fullBlock, 1, 1},
-    {"4.  Set A Background      ", "      Select Train A Background Color", fullBlock, 1, 2},
-    {"5.  Set Train B Color     ", "      Select Train B Color", fullBlock, 2, 1},
-    {"6.  Set B Background      ", "      Select Train B Background Color", fullBlock, 2, 2},
-    {"7.  Set Train C Color     ", "      Select Train C Color", fullBlock, 3, 1},
-    {"8.  Set C Background      ", "      Select Train C Background Color", fullBlock, 3, 2},
+    {"", "", 0, 0, fore},
+    {"1.  Set Track Color       ", "      Select Track Color", junctionGlyph, 4, fore},
+    {"2.  Set Background Color  ", "      Select Background Color", fullBlock, 4, back},
+    {"3.  Set Train A Color     ", "      Select Train A Color", fullBlock, 1, fore},
+    {"4.  Set A Background      ", "      Select Train A Background Color", fullBlock, 1, back},
+    {"5.  Set Train B Color     ", "      Select Train B Color", fullBlock, 2, fore},
+    {"6.  Set B Background      ", "      Select Train B Background Color", fullBlock, 2, back},
+    {"7.  Set Train C Color     ", "      Select Train C Color", fullBlock, 3, fore},
+    {"8.  Set C Background      ", "      Select Train C Background Color", fullBlock, 3, back},
 }};
 
 // Half a row of the picker's list: key text, then the name and swatches in their colours.
@@ -64,8 +66,9 @@ constexpr std::array<ColourRow, 8> colourRows{{
     {{"8.  ", "White   ", 7, 0, 7, 0}, {"   G.  ", "    Brt. White  ", 15, 0, 15, 0}},
 }};
 
-int& tableEntry(Settings& s, int kind, int entry) {
-    return s.colourTable[static_cast<std::size_t>(kind)][static_cast<std::size_t>(entry)];
+int& colourOf(Settings& s, int entry, ColourPart part) {
+    ColourPair& pair = s.colourTable[entry];
+    return part == ColourPart::foreground ? pair.fg : pair.bg;
 }
 
 void printHalf(Console& console, const Settings& settings, const ColourHalf& half,
@@ -101,9 +104,10 @@ void colourMenu(ScreenContext& game) {
             console.print(item.text);
             if (key <= 2)
                 console.setColours(key == 1 ? s.trackColour : s.backgroundColour, 0);
+            else if (item.part == ColourPart::foreground)
+                console.setColours(s.colourTable[item.entry].fg, s.colourTable[item.entry].bg);
             else
-                console.setColours(tableEntry(s, item.kind, item.entry),
-                                   tableEntry(s, 3 - item.kind, item.entry));
+                console.setColours(s.colourTable[item.entry].bg, s.colourTable[item.entry].fg);
             console.print(std::string(6, static_cast<char>(fullBlock)));
         }
         game.normalColours();
@@ -127,17 +131,17 @@ void colourMenu(ScreenContext& game) {
         const ColourItem& item = colourItems[static_cast<std::size_t>(key)];
         const int start = key == 1   ? s.trackColour
                           : key == 2 ? s.backgroundColour
-                                     : tableEntry(s, item.kind, item.entry);
+                                     : colourOf(s, item.entry, item.part);
         const int picked = colourPicker(console, s, std::string(item.pickerTitle), item.swatch,
-                                        start, item.entry, item.kind);
-        tableEntry(s, item.kind, item.entry) = picked;
+                                        start, item.entry, item.part);
+        colourOf(s, item.entry, item.part) = picked;
         if (key == 1) s.trackColour = picked;
         if (key == 2) s.backgroundColour = picked;
     }
 }
 
 int colourPicker(Console& console, Settings& s, const std::string& title, std::uint8_t swatchChar,
-                 int current, int entry, int kind) {
+                 int current, int entry, ColourPart part) {
     int picked = current;
     for (;;) {
         normalColours(console, s);
@@ -145,7 +149,7 @@ int colourPicker(Console& console, Settings& s, const std::string& title, std::u
         console.hideCursor();
         // The heading shows the pair being edited, so every pick previews at once.
         console.locate(2, 15);
-        console.setColours(tableEntry(s, 1, entry), tableEntry(s, 2, entry));
+        console.setColours(s.colourTable[entry].fg, s.colourTable[entry].bg);
         console.print(title + "     ");
         normalColours(console, s);
         console.printAt(4, 15, "This Is The Current Selected Color:   ");
@@ -183,7 +187,7 @@ int colourPicker(Console& console, Settings& s, const std::string& title, std::u
             if (s.monitorType == MonitorType::monochrome && code != '1' && code != 'G') continue;
             if (code < '1' || code > 'G') continue;
             picked = pickFromKey(code, picked);
-            tableEntry(s, kind, entry) = picked;
+            colourOf(s, entry, part) = picked;
             console.clearScreen();
             break;
         }

@@ -149,17 +149,21 @@ FileStatus askSlots(RosterContext& game) {
         game.console.printAt(15, 15, "Type The Name (Without '.CAR') Of Train No. ");
         game.console.printNumber(static_cast<float>(slot));
         drawSlotLabel(game, slot, true);
-        std::string entered = readField(game.console, 17, 15, std::string(8, fieldChar));
+        const std::string entered =
+            upperAscii(readField(game.console, 17, 15, std::string(8, fieldChar)));
         game.console.printAt(16, 15, std::string(40, ' '));
-        const bool emptyEntry = entered.empty();
-        FileStatus status = readTrainFile(game.files, game.roster, entered, slot);
+        const TrainLookup found = lookUpTrainFile(game.files, entered);
         auto& name = game.roster.trainName[slot];
-        if (name.empty() && emptyEntry) status = FileStatus::nameLeftEmpty;
+        const FileStatus status =
+            name.empty() && entered.empty() ? FileStatus::nameLeftEmpty : found.status;
         if (status != FileStatus::found) {
             ed.selectResumeSlot = slot - 1;
             return status;
         }
-        if (!emptyEntry) name = entered;
+        if (!entered.empty()) {
+            loadTrain(game.roster, slot, found.cars);
+            name = entered;
+        }
         drawSlot(game, slot, false);
     }
     return FileStatus::found;
@@ -213,14 +217,14 @@ void trainEditScreen(RosterContext& game, const ReportError& reportSaveError) {
             if (!unacceptableName(name)) break;
             warn(game, 16, 35, " NOT ACCEPTABLE ");
         }
-        std::string stored;
-        const FileStatus status = readTrainFile(game.files, game.roster, name, 0, &stored);
-        if (status == FileStatus::quit) return;
+        name = upperAscii(name);
+        const TrainLookup found = lookUpTrainFile(game.files, name);
+        if (found.status == FileStatus::quit) return;
         console.printAt(16, 34, std::string(20, ' '));
         const std::optional<UnsavedTrain>& kept = game.carEditor.unsavedTrain;
         const std::string* unsaved = kept && kept->name == name ? &kept->cars : nullptr;
-        const std::optional<std::string> cars = status == FileStatus::found
-                                                    ? askEditedCars(game, stored, unsaved)
+        const std::optional<std::string> cars = found.status == FileStatus::found
+                                                    ? askEditedCars(game, found.cars, unsaved)
                                                     : askNewCars(game, name, unsaved);
         if (cars) saveTrain(game, name, *cars, reportSaveError);
     }

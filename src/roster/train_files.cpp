@@ -49,29 +49,25 @@ void loadDefaultTrains(Files& files, Roster& roster) {
     }
 }
 
-FileStatus readTrainFile(Files& files, Roster& roster, std::string& name, int slot,
-                         std::string* line) {
-    name = upperAscii(name);
-    if (name == "Q") return FileStatus::quit;
-    if (name.empty()) return FileStatus::found;
+TrainLookup lookUpTrainFile(Files& files, std::string_view name) {
+    if (upperAscii(std::string(name)) == "Q") return {FileStatus::quit, {}};
+    if (name.empty()) return {FileStatus::found, {}};
 
-    const std::string fileName = name + ".CAR";
+    const std::string fileName = std::string(name) + ".CAR";
     // A name the file services would refuse (a path, a drive, a wildcard) is simply not a
     // train on the disk; nothing outside the play directory is ever opened.
-    if (!isPlainDosName(fileName)) return FileStatus::notFound;
-    std::string cars;
+    if (!isPlainDosName(fileName)) return {FileStatus::notFound, {}};
     try {
         const ScopedFile file(files, fileName, FileMode::input, lookupFile);
-        cars = files.readFileLine(lookupFile);
+        return {FileStatus::found, files.readFileLine(lookupFile)};
     } catch (const GameError&) {
-        return FileStatus::notFound;
+        return {FileStatus::notFound, {}};
     }
-    if (line != nullptr) *line = cars;
-    if (slot == 0) return FileStatus::found;
+}
 
-    storeCars(roster, slot, cars);
+void loadTrain(Roster& roster, int t, std::string_view cars) {
+    storeCars(roster, t, cars);
     rebuildConsists(roster);
-    return FileStatus::found;
 }
 
 void rebuildConsists(Roster& roster) {

@@ -83,8 +83,7 @@ void loadColourFile(Files& files, Settings& s) {
     for (int n = 1; n <= 3; ++n) {
         const ColourPair storedTrain = stored(n);
         const ColourPair train = repairPair(storedTrain, screen);
-        s.colourTable[1][static_cast<std::size_t>(n)] = train.fg;
-        s.colourTable[2][static_cast<std::size_t>(n)] = train.bg;
+        s.colourTable[n] = train;
         store(n, storedTrain, train);
     }
     if (file) file->close();

@@ -34,8 +34,7 @@ void renewSettings(Game& game) {
         errorTrap(game, e.number());
         game.normalColours();
     }
-    s.colourTable[1][4] = s.trackColour;
-    s.colourTable[2][4] = s.backgroundColour;
+    s.colourTable[4] = {s.trackColour, s.backgroundColour};
 }
 
 // The menu's texts where they stand on the screen.

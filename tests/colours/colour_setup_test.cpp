@@ -19,18 +19,17 @@ struct ColourGame : TestGame {
         auto& s = game.settings;
         s.trackColour = 15;
         s.backgroundColour = 1;
-        const int pairs[5][2] = {{0, 0}, {14, 4}, {10, 2}, {12, 0}, {15, 1}};
+        const ColourPair pairs[5] = {{0, 0}, {14, 4}, {10, 2}, {12, 0}, {15, 1}};
         for (int e = 1; e <= 4; ++e) {
-            s.colourTable[1][static_cast<std::size_t>(e)] = pairs[e][0];
-            s.colourTable[2][static_cast<std::size_t>(e)] = pairs[e][1];
+            s.colourTable[e] = pairs[e];
         }
     }
     const Cell& cell(int r, int c) const { return console.cellAt(r, c); }
-    // Types keys, then runs the picker on the given colourTable element.
-    int pick(const std::string& keys, int start, int entry, int kind) {
+    // Types keys, then runs the picker on the given colour of colourTable.
+    int pick(const std::string& keys, int start, int entry, ColourPart part) {
         display.type(keys);
         return colourPicker(console, game.settings, "      Select Train B Color", 219, start, entry,
-                            kind);
+                            part);
     }
 };
 
@@ -54,10 +53,10 @@ TEST(ColourPicker, KeysToColours) {
                      c.key);
         ColourGame t;
         t.game.settings.monitorType = c.monitorType;
-        t.game.settings.colourTable[1][2] = 5;
-        EXPECT_EQ(t.pick(c.key + "q", 5, 2, 1), c.picked);
-        EXPECT_EQ(t.game.settings.colourTable[1][2], c.picked) << "every pick is stored";
-        EXPECT_EQ(t.game.settings.colourTable[2][2], 2) << "the other half is untouched";
+        t.game.settings.colourTable[2].fg = 5;
+        EXPECT_EQ(t.pick(c.key + "q", 5, 2, ColourPart::foreground), c.picked);
+        EXPECT_EQ(t.game.settings.colourTable[2].fg, c.picked) << "every pick is stored";
+        EXPECT_EQ(t.game.settings.colourTable[2].bg, 2) << "the other half is untouched";
     }
 }
 
@@ -65,15 +64,15 @@ TEST(ColourPicker, LastPickWinsAndLeavingKeys) {
     for (const char* leave : {"q", "Q", "\x1b", "\r"}) {
         ColourGame t;
         t.game.settings.monitorType = MonitorType::colour;
-        EXPECT_EQ(t.pick(std::string("3B") + leave, 5, 2, 2), 10) << leave;
-        EXPECT_EQ(t.game.settings.colourTable[2][2], 10);
+        EXPECT_EQ(t.pick(std::string("3B") + leave, 5, 2, ColourPart::background), 10) << leave;
+        EXPECT_EQ(t.game.settings.colourTable[2].bg, 10);
     }
 }
 
 TEST(ColourPicker, FullListOnAColourMonitor) {
     ColourGame t;
     t.game.settings.monitorType = MonitorType::colour;
-    EXPECT_THROW(t.pick("A", 10, 2, 1), ScriptEnded);
+    EXPECT_THROW(t.pick("A", 10, 2, ColourPart::foreground), ScriptEnded);
     // "A" for train B: the heading previews 9 on the train's background at once.
     EXPECT_EQ(t.row(2, 15, 45), "      Select Train B Color     ");
     EXPECT_EQ(t.cell(2, 15).fg, 9);
@@ -120,7 +119,7 @@ TEST(ColourPicker, ShortRowOtherwise) {
         SCOPED_TRACE(static_cast<int>(type));
         ColourGame t;
         t.game.settings.monitorType = type;
-        EXPECT_THROW(t.pick("", 10, 2, 1), ScriptEnded);
+        EXPECT_THROW(t.pick("", 10, 2, ColourPart::foreground), ScriptEnded);
         EXPECT_EQ(t.row(6, 15, 56), "1.  Black   ██   G.      Brt. White  █████");
         EXPECT_EQ(t.row(7), std::string(80, ' '));
         EXPECT_EQ(t.row(8, 15, 42), "Q  Or ESC  To Quit This Menu");
@@ -132,7 +131,8 @@ TEST(ColourPicker, TrackPickerUsesTheJunctionSwatch) {
     ColourGame t;
     t.game.settings.monitorType = MonitorType::colour;
     t.display.type("q");
-    colourPicker(t.console, t.game.settings, "      Select Track Color", 202, 15, 4, 1);
+    colourPicker(t.console, t.game.settings, "      Select Track Color", 202, 15, 4,
+                 ColourPart::foreground);
     EXPECT_EQ(t.cell(4, 53).code, 202);
     EXPECT_EQ(t.cell(6, 27).code, 202);
 }
@@ -190,8 +190,8 @@ TEST(ColourMenu, PicksChangeTheSettingsAndLeavingSaves) {
         const Settings& s = t.game.settings;
         EXPECT_EQ(s.trackColour, c.track);
         EXPECT_EQ(s.backgroundColour, c.background);
-        EXPECT_EQ(s.colourTable[1][4], c.track);
-        EXPECT_EQ(s.colourTable[2][4], c.background);
+        EXPECT_EQ(s.colourTable[4].fg, c.track);
+        EXPECT_EQ(s.colourTable[4].bg, c.background);
         EXPECT_EQ(t.dir.read("KORVACLR"), record(c.aFg, c.aBg) + record(c.bFg, 2) +
                                               record(12, c.cBg) + record(c.track, c.background));
         EXPECT_FALSE(t.files.isOpen(1));
@@ -211,8 +211,7 @@ TEST(SaveColours, RecordsOverAnOldFileAndEqualPairsKept) {
     ColourGame t;
     t.dir.write("KORVACLR", std::string(40, '\x7f'));
     auto& s = t.game.settings;
-    s.colourTable[1][3] = -2;
-    s.colourTable[2][3] = 300;
+    s.colourTable[3] = {-2, 300};
     s.trackColour = 1;
     s.backgroundColour = 1;
     saveColours(t.files, t.game.settings);

@@ -157,8 +157,7 @@ struct LandingRig : testing::FilmedConsole {
 TEST(BallLanding, FlashesAndPausesInTheSelectedTrainsColours) {
     LandingRig t;
     Settings& s = t.screen.settings;
-    s.colourTable[1][2] = 10;  // train B: 10 on 2, apart from train A and the track
-    s.colourTable[2][2] = 2;
+    s.colourTable[2] = {10, 2};  // train B: 10 on 2, apart from train A and the track
     t.play.trainsInPlay = 2;
     t.play.selectedTrain = 2;
     t.play.ballInFlight = true;

@@ -25,8 +25,7 @@ struct EngineGame : TestGame {
         const int fg[] = {0, 14, 10, 13};
         const int bg[] = {0, 4, 2, 5};
         for (int t = 1; t <= 3; ++t) {
-            s.colourTable[1][static_cast<std::size_t>(t)] = fg[t];
-            s.colourTable[2][static_cast<std::size_t>(t)] = bg[t];
+            s.colourTable[t] = {fg[t], bg[t]};
         }
         setCars(1, "abc");
         setCars(2, "def");

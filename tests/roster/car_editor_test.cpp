@@ -328,8 +328,7 @@ TEST(TrainSelectScreen, EmptyEntryForAnEmptySlotMustBeNamed) {
 TEST(TrainSelectScreen, SlotRowsShowNamesAndCarsInTrainColours) {
     EditorGame t;
     t.dir.write("FAST.CAR", "12\r\n");
-    t.game.settings.colourTable[1][1] = 14;
-    t.game.settings.colourTable[2][1] = 4;
+    t.game.settings.colourTable[1] = {14, 4};
     EXPECT_FALSE(t.run(trainSelectScreen, "fast\r"));
     EXPECT_EQ(t.row(19, 15, 52),
               "First Train Is:   FAST" + std::string(7, ' ') + "12" + std::string(7, ' '));

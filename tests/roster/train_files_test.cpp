@@ -103,7 +103,8 @@ struct LookupCase {
     std::string slotAfter;  // slot 2 held "ABCDEF" before
 };
 
-TEST(ReadTrainFile, LookupOutcomesIntoSlotTwo) {
+// A lookup's outcome, and the slot after loading what was found, as the selection does.
+TEST(TrainLookup, OutcomesLoadedIntoSlotTwo) {
     const LookupCase cases[] = {
         {"three cars", "ABC\r\n", "testcar", FileStatus::found, "ABC"},
         {"two cars replace six", "XY\r\n", "TestCar", FileStatus::found, "XY"},
@@ -123,8 +124,9 @@ TEST(ReadTrainFile, LookupOutcomesIntoSlotTwo) {
         TestGame t;
         if (c.fileBytes) t.dir.write("TESTCAR.CAR", *c.fileBytes);
         fillSlot(t.game.roster, 2, "ABCDEF");
-        std::string name = c.typed;
-        EXPECT_EQ(readTrainFile(t.files, t.game.roster, name, 2), c.status);
+        const TrainLookup found = lookUpTrainFile(t.files, c.typed);
+        EXPECT_EQ(found.status, c.status);
+        if (found.status == FileStatus::found) loadTrain(t.game.roster, 2, found.cars);
         const Roster& r = t.game.roster;
         EXPECT_EQ(r.trainConsist[2], c.slotAfter);
         EXPECT_EQ(r.trainCarCount[2], static_cast<int>(c.slotAfter.size()));
@@ -133,60 +135,52 @@ TEST(ReadTrainFile, LookupOutcomesIntoSlotTwo) {
                       k <= c.slotAfter.size() ? c.slotAfter.substr(k - 1, 1) : "");
         EXPECT_EQ(r.trainCarCount[4], 0);
         EXPECT_FALSE(t.files.isOpen(4));
-        // The caller keeps the upper-cased name.
-        for (const char ch : name) EXPECT_FALSE(ch >= 'a' && ch <= 'z') << name;
     }
 }
 
-TEST(ReadTrainFile, EmptyNameLooksNothingUpAndKeepsTheSlot) {
+TEST(TrainLookup, EmptyNameLooksNothingUp) {
     TestGame t;
-    fillSlot(t.game.roster, 1, "AB");
-    std::string name;
-    EXPECT_EQ(readTrainFile(t.files, t.game.roster, name, 1), FileStatus::found);
-    EXPECT_EQ(t.game.roster.trainConsist[1], "AB");
+    const TrainLookup found = lookUpTrainFile(t.files, "");
+    EXPECT_EQ(found.status, FileStatus::found);
+    EXPECT_EQ(found.cars, "");
 }
 
-TEST(ReadTrainFile, NameOutsideThePlayDirectoryIsNeverOpened) {
+TEST(TrainLookup, NameOutsideThePlayDirectoryIsNeverOpened) {
     TestGame t;
     std::filesystem::create_directory(t.dir.path() / "SUB");
     t.dir.write("SUB/X.CAR", "AB\r\n");
     t.dir.write("X.CAR", "CD\r\n");
-    std::string name = "SUB/X";
-    EXPECT_EQ(readTrainFile(t.files, t.game.roster, name, 1), FileStatus::notFound);
-    EXPECT_EQ(t.game.roster.trainConsist[1], "");
+    EXPECT_EQ(lookUpTrainFile(t.files, "SUB/X").status, FileStatus::notFound);
 }
 
-TEST(ReadTrainFile, DirectoryNamedLikeATrainIsNotFound) {
+TEST(TrainLookup, DirectoryNamedLikeATrainIsNotFound) {
     TestGame t;
     std::filesystem::create_directory(t.dir.path() / "DEPOT.CAR");
-    std::string name = "depot";
-    EXPECT_EQ(readTrainFile(t.files, t.game.roster, name, 3), FileStatus::notFound);
+    EXPECT_EQ(lookUpTrainFile(t.files, "depot").status, FileStatus::notFound);
     EXPECT_FALSE(t.files.isOpen(4));
 }
 
-TEST(ReadTrainFile, OverLongLineIntoASlotRaisesNineAndKeepsTheSlot) {
+TEST(LoadTrain, OverLongLineRaisesNineAndKeepsTheSlot) {
     TestGame t;
     t.dir.write("LONG.CAR", "12345678\r\n");
     fillSlot(t.game.roster, 2, "ABCDEF");
-    std::string name = "long";
-    EXPECT_EQ(errorOf([&] { readTrainFile(t.files, t.game.roster, name, 2); }),
-              err::subscriptOutOfRange);
+    // Only looked at, the line is no error.
+    const TrainLookup found = lookUpTrainFile(t.files, "long");
+    EXPECT_EQ(found.status, FileStatus::found);
+    EXPECT_EQ(found.cars, "12345678");
+    EXPECT_EQ(errorOf([&] { loadTrain(t.game.roster, 2, found.cars); }), err::subscriptOutOfRange);
     EXPECT_EQ(t.game.roster.trainConsist[2], "ABCDEF");
     EXPECT_EQ(t.game.roster.trainCars[2][1], "A");
     EXPECT_EQ(t.game.roster.trainCarCount[2], 6);
     EXPECT_FALSE(t.files.isOpen(4));
-
-    // Without a slot the line is only looked at, so it is no error.
-    std::string line;
-    EXPECT_EQ(readTrainFile(t.files, t.game.roster, name, 0, &line), FileStatus::found);
-    EXPECT_EQ(line, "12345678");
 }
 
-TEST(ReadTrainFile, BinaryFirstLineIsKeptByteForByte) {
+TEST(TrainLookup, BinaryFirstLineIsKeptByteForByte) {
     TestGame t;
     t.dir.write("BIN.CAR", std::string("\xDB\x01\xFF\x80", 4) + "\r\n" + std::string(100000, '\0'));
-    std::string name = "BIN";
-    EXPECT_EQ(readTrainFile(t.files, t.game.roster, name, 1), FileStatus::found);
+    const TrainLookup found = lookUpTrainFile(t.files, "BIN");
+    EXPECT_EQ(found.status, FileStatus::found);
+    loadTrain(t.game.roster, 1, found.cars);
     EXPECT_EQ(t.game.roster.trainConsist[1], std::string("\xDB\x01\xFF\x80", 4));
 }
 

@@ -35,8 +35,7 @@ inline void setPlayColours(Game& game) {
     s.monitorType = MonitorType::colour;
     const int fg[] = {0, 14, 10, 13, 15};
     for (int e = 1; e <= 4; ++e) {
-        s.colourTable[1][static_cast<std::size_t>(e)] = fg[e];
-        s.colourTable[2][static_cast<std::size_t>(e)] = 0;
+        s.colourTable[e] = {fg[e], 0};
     }
 }
 

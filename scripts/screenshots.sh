@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Remakes the colour pictures in doc/screenshots from the real game in a real terminal: xterm
 # (DejaVu Sans Mono) on a private Xvfb display, the game inside a tmux pane that the script
-# types into. Pictures: the main menu, the layout editor, play on KORVA, a crash, and a short
-# animation of play.
+# types into, started as a new player starts it: in a fresh play directory that the game
+# prepares from the data set, so the trains wear the colours that come with it. Pictures: the
+# main menu, the layout editor, play on KORVA, a crash, and a short animation of play. A PNG
+# keeps only its pixels (no time or other metadata), so pictures with the same pixels are the
+# same bytes.
 # Usage: scripts/screenshots.sh [build dir]
 set -euo pipefail
 
@@ -26,18 +29,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work/play" "$work/home" "$out"
-cp "$source_dir"/data/*.TRK "$source_dir"/data/*.SW1 "$source_dir"/data/*.SW2 \
-    "$source_dir"/data/*.RT "$source_dir"/data/*.CAR "$work/play/"
+mkdir -p "$work/start" "$work/home" "$out"
 cat >"$work/tmux.conf" <<'CONF'
 set -g status off
 set -sg escape-time 10
 set -g default-terminal tmux-256color
 CONF
 # The game waits in a detached session; xterm attaches to it once the X display is up.
-tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s shots -x 80 -y 25 \
-    env HOME="$work/home" XDG_STATE_HOME="$work/state" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-    SDL_AUDIODRIVER=dummy ZIMBROOK_SOUND=off "$build/zimbrook" --dir "$work/play"
+# Started where there is no layout, the game plays in $HOME/.local/share/zimbrook.
+tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s shots -x 80 -y 25 -c "$work/start" \
+    env -u XDG_DATA_HOME HOME="$work/home" XDG_STATE_HOME="$work/state" LANG=C.UTF-8 \
+    LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy ZIMBROOK_SOUND=off "$build/zimbrook"
 
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -81,9 +83,14 @@ play_korva() {
     wait_for "steer"
 }
 window() { xwininfo -display "$display" -name zimbrook-shots | awk '/Window id:/ { print $4 }'; }
+# Pixels only: no creation and change times, no other text chunks.
+png() {
+    convert "$1" -strip -define png:exclude-chunks=date,time,tEXt,zTXt,iTXt "png:$2"
+}
 shot() {
     sleep 0.4  # the terminal draws what tmux sent
-    xwd -display "$display" -id "$(window)" -silent | convert xwd:- "$1"
+    xwd -display "$display" -id "$(window)" -silent >"$work/shot.xwd"
+    png "xwd:$work/shot.xwd" "$1"
 }
 
 wait_for "Main Menu" 15
@@ -118,7 +125,7 @@ for ((f = 10; f < 40; f++)); do
     xwd -display "$display" -id "$(window)" -silent >"$work/frame$f.xwd"
     sleep 0.25
 done
-convert -delay 25 -loop 0 "$work"/frame*.xwd -layers Optimize "$out/play.gif"
+convert -delay 25 -loop 0 "$work"/frame*.xwd -layers Optimize -strip "$out/play.gif"
 
 # A crash on a fresh game: B follows A out of the start, then A turns about into it.
 keys Escape

@@ -38,6 +38,22 @@ play_to_crash() {
     e2e_wait_for "$1" 20 25
 }
 
+# quit_after_crash: at the crash's wait, a key for the new game, then Esc, Y and Q.
+quit_after_crash() {
+    sleep 0.5  # a key during the explosion would end the wait at once
+    e2e_send x
+    e2e_wait_for "►" 10 1
+    e2e_leave_play
+    e2e_send q
+    [[ $(e2e_wait_exit) == 0 ]] || fail "the game did not end cleanly"
+}
+
+# best_file_is <text>: KORVABST holds that one line.
+best_file_is() {
+    [[ $(cat "$E2E_DIR/play/KORVABST") == "$1"$'\r' ]] ||
+        fail "KORVABST holds $(od -c "$E2E_DIR/play/KORVABST")"
+}
+
 e2e_start 80 25
 write_layout
 e2e_wait_for "Main Menu"
@@ -50,28 +66,18 @@ e2e_wait_for "F S steps 2│F3 F4 0.15s│" 5 25
 e2e_pass "the key line shows the steps per turn and the pace, and follows F and F3"
 
 e2e_wait_for "Crash! New best on BEST: 5. Press any key for a new game." 20 25
-[[ $(cat "$E2E_DIR/play/KORVABST") == $'BEST 5\r' ]] || fail "KORVABST holds $(od -c "$E2E_DIR/play/KORVABST")"
+best_file_is "BEST 5"
 sleep 0.5
 e2e_send x
 e2e_wait_for "Crash! Best on BEST: 5. Press any key for a new game." 20 25
 e2e_pass "the first crash sets a best, the next one tells it"
-sleep 0.5
-e2e_send x
-e2e_wait_for "►" 10 1
-e2e_leave_play
-e2e_send q
-[[ $(e2e_wait_exit) == 0 ]] || fail "the game did not end cleanly"
+quit_after_crash
 
 # The next run knows the best.
 E2E_KEEP_PLAY=1 e2e_start 80 25
 e2e_wait_for "Main Menu"
 play_to_crash "Crash! Best on BEST: 5. Press any key for a new game."
-sleep 0.5
-e2e_send x
-e2e_wait_for "►" 10 1
-e2e_leave_play
-e2e_send q
-[[ $(e2e_wait_exit) == 0 ]] || fail "the game did not end cleanly"
+quit_after_crash
 e2e_pass "the best is kept across restarts"
 
 # A damaged file is passed over: the game plays, and the first best replaces it whole.
@@ -79,11 +85,6 @@ printf 'BEST \377\000\001 junk\r\n\032' >"$E2E_DIR/play/KORVABST"
 E2E_KEEP_PLAY=1 e2e_start 80 25
 e2e_wait_for "Main Menu"
 play_to_crash "Crash! New best on BEST: 5. Press any key for a new game."
-[[ $(cat "$E2E_DIR/play/KORVABST") == $'BEST 5\r' ]] || fail "KORVABST holds $(od -c "$E2E_DIR/play/KORVABST")"
-sleep 0.5
-e2e_send x
-e2e_wait_for "►" 10 1
-e2e_leave_play
-e2e_send q
-[[ $(e2e_wait_exit) == 0 ]] || fail "the game did not end cleanly"
+best_file_is "BEST 5"
+quit_after_crash
 e2e_pass "a damaged best-score file is passed over and replaced"

@@ -117,6 +117,18 @@ TEST_F(ConsoleTest, ReadLineEchoesTakesBackspaceAndIgnoresExtendedKeys) {
     EXPECT_EQ(console.readLine(), "\x1b");  // Escape is kept, so callers can tell it apart
 }
 
+// A field near the right edge takes characters up to column 79: one at column 80 would put
+// the position on the next row, and the typing would run on there.
+TEST_F(ConsoleTest, ReadLineStopsAtTheRightEdge) {
+    console.locate(18, 75);
+    display.type("ABCDEFGH\r");
+    EXPECT_EQ(console.readLine(), "ABCDE");
+    EXPECT_EQ(rowText(console.screen(), 18, 75, 80), "ABCDE ");
+    EXPECT_EQ(rowText(console.screen(), 19, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(console.row(), 18);
+    EXPECT_EQ(console.col(), 80);
+}
+
 TEST_F(ConsoleTest, WritesReachTheDisplayOnlyWhenTheGameWaits) {
     console.print("x");
     EXPECT_EQ(display.presents, 0);

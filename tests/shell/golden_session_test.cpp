@@ -74,8 +74,10 @@ std::vector<Keys> sessionScript() {
         {10, key(scan::left) + key(scan::left)},
         {30, " "},
         {40, "L"},
-        {60, "D"},
-        {20, "D"},
+        // The crash's wait takes the first D, so the crash message is on show; the second
+        // hides the key line and the indicator.
+        {1000, "D"},
+        {0, "D"},
         {20, "N"},
         {20, "N"},
         {10, "FF"},
@@ -221,8 +223,7 @@ class GoldenDisplay final : public Display {
         for (const RecordingSpeaker::Tone& t : speaker_.tones) {
             char buf[48];
             // An event sound's notes are marked "*": they are never dropped, steps may be.
-            std::snprintf(buf, sizeof buf, " %g/%g%s", t.freq, t.ticks,
-                          isEvent(t.kind) ? "*" : "");
+            std::snprintf(buf, sizeof buf, " %g/%g%s", t.freq, t.ticks, isEvent(t.kind) ? "*" : "");
             out_ << buf;
         }
         out_ << "\n";

@@ -168,6 +168,7 @@ TEST(TerminalDisplay, ColoursFollowWhatTheTerminalCanShow) {
         int fg, bg;
         bool bold, blink, reverse;
         int wantFg, wantBg;  // -1: the terminal's own
+        bool shown = true;   // false: the glyph is blanked, text in its own background
     };
     const Case cases[] = {
         {"xterm-256color", ColourMode::sixteen, 1, 4, false, false, false, COLOR_BLUE, COLOR_RED},
@@ -181,6 +182,10 @@ TEST(TerminalDisplay, ColoursFollowWhatTheTerminalCanShow) {
         {"vt100", ColourMode::monochrome, 0, 7, false, false, true, -1, -1},
         {"vt100", ColourMode::monochrome, 15, 1, true, false, false, -1, -1},
         {"vt100", ColourMode::monochrome, 7, 0, false, false, false, -1, -1},
+        // Bright text on its own base colour is bright, not the same colour: it stays.
+        {"vt100", ColourMode::monochrome, 9, 1, true, false, false, -1, -1},
+        {"vt100", ColourMode::monochrome, 12, 4, true, false, false, -1, -1},
+        {"vt100", ColourMode::monochrome, 1, 1, false, false, false, -1, -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.fg) + "/" + std::to_string(c.bg));
@@ -192,7 +197,7 @@ TEST(TerminalDisplay, ColoursFollowWhatTheTerminalCanShow) {
         t.display.present(s);
         const VtScreen vt = shownBy(t.pty);
         const VtScreen::Cell& got = vt.at(3, 5);
-        EXPECT_EQ(got.ch, U'X');
+        EXPECT_EQ(got.ch, c.shown ? U'X' : U' ');
         EXPECT_EQ(got.bold, c.bold);
         EXPECT_EQ(got.blink, c.blink);
         EXPECT_EQ(got.reverse, c.reverse);

@@ -58,6 +58,8 @@ class KeyDecoder {
     bool hasKey() const { return !out_.empty(); }
     // Key bytes decoded and not yet taken.
     std::size_t queued() const { return out_.size(); }
+    // Bytes of an unfinished sequence kept; however long the sequence, no more than a key's.
+    std::size_t held() const { return pending_.size(); }
     double escapeDelay() const { return delay_; }
 
   private:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,22 @@ TEST(KeyDecoder, SequencesWholeSplitUnknownAndFromTheKeypad) {
         {"Esc inside a sequence starts another", {{0, "\x1b[1\x1b"}}, {27}},
     };
     for (const Case& c : cases) EXPECT_EQ(decoded(c.arrivals), c.keys) << c.name;
+}
+
+// A sequence that never ends is not kept whole: a storm of it costs no memory.
+TEST(KeyDecoder, AnEndlessSequenceIsHeldNoLongerThanAKey) {
+    KeyDecoder d(builtInSequences());
+    d.feed("\x1b[", 0);
+    std::size_t most = 0;
+    for (int k = 0; k < 1000; ++k) {
+        d.feed(std::string(100, '1'), 0);
+        most = std::max(most, d.held());
+    }
+    EXPECT_LE(most, 32u);
+    d.feed("~q", 0);
+    EXPECT_EQ(d.held(), 0u);
+    EXPECT_EQ(d.next(), std::optional<std::uint8_t>('q'));
+    EXPECT_FALSE(d.next());
 }
 
 TEST(KeyDecoder, APendingEscHasADeadlineAndNothingElseDoes) {

@@ -140,8 +140,9 @@ void BM_PlayBytesStraightLine(benchmark::State& state) {
     const char* type = terminalTypes[state.range(0)];
     const int warmUp = 100;
     const int measured = static_cast<int>(state.range(1));
-    // The default colour file draws the trains in the track colours; the other case gives
-    // train A colours of its own (yellow on red), so every step changes colours.
+    // The shipped colour file draws train A yellow on the track's own blue, so only the
+    // foreground changes; the other case gives train A a background of its own too (yellow on
+    // red), so every step changes both colours.
     const bool ownColours = state.range(2) == 1;
     double bytesPerStep = 0;
     for (auto _ : state) {
@@ -157,7 +158,7 @@ void BM_PlayBytesStraightLine(benchmark::State& state) {
     }
     state.counters["bytes_per_step"] = bytesPerStep;
     state.SetLabel(std::string(type) +
-                   (ownColours ? ", train in its own colours" : ", default colours"));
+                   (ownColours ? ", train on a background of its own" : ", shipped colours"));
 }
 BENCHMARK(BM_PlayBytesStraightLine)
     ->ArgsProduct({{0, 1, 2}, {2000}, {0, 1}})

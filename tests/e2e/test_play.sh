@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A game as a player meets it: play a one-row layout with a crash cell, launch train B, throw
-# the ball (it blasts the track ahead), crash into the crash cell, see the explosion and the
-# final score, press a key and see the new game start with the blasted cell still open.
+# A game as a player meets it: play a one-row layout with a crash cell, launch train B (each
+# train in the colours a fresh play directory gives it), throw the ball (it blasts the track
+# ahead), crash into the crash cell, see the explosion and the final score, press a key and
+# see the new game start with the blasted cell still open.
 # Usage: test_play.sh <zimbrook binary> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -45,6 +46,30 @@ e2e_send 2
 e2e_wait_for "►" 5 1
 sleep 0.5
 [[ $(e2e_row 1 | grep -o "►" | wc -l) == 2 ]] || fail "train B did not appear behind train A"
+# The play directory's shipped colour file gives each train colours of its own.
+looks=$(e2e_tmux capture-pane -p -e -t game -S 0 -E 0 | python3 -c '
+import re, sys
+fg = bg = None
+looks = set()
+for sgr, ch in re.findall(r"\x1b\[([0-9;]*)m|(.)", sys.stdin.read()):
+    if ch:
+        if ch == "\u25ba":
+            looks.add((fg, bg))
+        continue
+    codes = sgr.split(";") if sgr else ["0"]
+    while codes:
+        c = codes.pop(0)
+        if c in ("38", "48"):
+            value = ":".join(codes[:2]); del codes[:2]
+            fg, bg = (value, bg) if c == "38" else (fg, value)
+        elif c == "0":
+            fg = bg = None
+        elif c == "39" or c.startswith("3") or c.startswith("9"):
+            fg = c
+        elif c == "49" or c.startswith("4") or c.startswith("10"):
+            bg = c
+print(len(looks))')
+[[ $looks == 2 ]] || fail "trains A and B are not drawn in two looks of their own ($looks)"
 e2e_send Space
 
 # The crash: the outermost diamond and the final score (one throw, 11 cars: -20).

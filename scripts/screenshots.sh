@@ -132,6 +132,8 @@ keys Escape
 wait_for "Abandon This Session?"
 keys y
 wait_for "Main Menu"
+# As a returning player sees it: a best kept from earlier games, told on the crash line.
+printf 'KORVA 399\r\n' >"$work/home/.local/share/zimbrook/KORVABST"
 play_korva
 sleep 2.5
 launch 2

@@ -69,6 +69,42 @@ std::string withParameter(const char* name, int a, int b = 0) {
     return withoutPadding(tiparm(s, a, b));
 }
 
+// A capability with one or two numeric parameters, for many values. tiparm takes long enough
+// that two thousand placements are a good part of start-up; a capability that gives CSI, each
+// parameter plus one fixed offset in decimal, and one final byte at every value sampled is
+// formatted directly, any other through tiparm.
+class Numbered {
+  public:
+    Numbered(const char* name, int parameters) : name_(name), parameters_(parameters) {
+        const std::string first = withParameter(name, 0, 0);
+        if (first.empty()) return;
+        final_ = first.back();
+        constexpr int samples[][2] = {{0, 0}, {1, 2}, {9, 10}, {24, 79}, {99, 98}, {123, 7}};
+        for (const int offset : {0, 1}) {
+            offset_ = offset;
+            direct_ = true;
+            for (const auto& v : samples)
+                direct_ = direct_ && formatted(v[0], v[1]) == withParameter(name, v[0], v[1]);
+            if (direct_) return;
+        }
+    }
+    std::string operator()(int a, int b = 0) const {
+        return direct_ ? formatted(a, b) : withParameter(name_, a, b);
+    }
+
+  private:
+    std::string formatted(int a, int b) const {
+        std::string out = "\x1b[" + std::to_string(a + offset_);
+        if (parameters_ == 2) out += ';' + std::to_string(b + offset_);
+        return out + final_;
+    }
+    const char* name_;
+    int parameters_;
+    bool direct_ = false;
+    int offset_ = 0;
+    char final_ = 0;
+};
+
 void releaseSession(::screen* s) {
     set_term(s);
     endwin();
@@ -152,10 +188,11 @@ TerminalDisplay::TerminalDisplay(const TerminalOptions& options)
 
 void TerminalDisplay::loadStrings() {
     TerminalStrings& s = strings_;
+    const Numbered cup("cup", 2), cuf("cuf", 1), cub("cub", 1), cuu("cuu", 1), cud("cud", 1),
+        hpa("hpa", 1), vpa("vpa", 1);
     for (int r = 1; r <= screenRows; ++r)
         for (int c = 1; c <= screenCols; ++c)
-            s.moveTo[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
-                withParameter("cup", r - 1, c - 1);
+            s.moveTo[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = cup(r - 1, c - 1);
     // Relative motions: the one-step forms where shorter, a line feed down only while the
     // terminal driver leaves it alone (no ONLCR), back spaces for short steps left.
     termios modes{};
@@ -174,18 +211,16 @@ void TerminalDisplay::loadStrings() {
     };
     for (int n = 1; n <= screenCols; ++n) {
         const auto k = static_cast<std::size_t>(n);
-        s.right[k] = shorter(withParameter("cuf", n), n == 1 ? capability("cuf1") : "");
-        s.left[k] = shorter(withParameter("cub", n),
-                            backSpace.size() == 1 ? repeated(backSpace, n) : std::string());
-        s.column[k] = withParameter("hpa", n - 1);
+        s.right[k] = shorter(cuf(n), n == 1 ? capability("cuf1") : "");
+        s.left[k] = shorter(cub(n), backSpace.size() == 1 ? repeated(backSpace, n) : std::string());
+        s.column[k] = hpa(n - 1);
     }
     for (int n = 1; n <= screenRows; ++n) {
         const auto k = static_cast<std::size_t>(n);
-        s.up[k] = shorter(withParameter("cuu", n), n == 1 ? capability("cuu1") : "");
-        s.down[k] =
-            shorter(withParameter("cud", n),
-                    lineFeedsKept && lineFeed == "\n" ? repeated(lineFeed, n) : std::string());
-        s.row[k] = withParameter("vpa", n - 1);
+        s.up[k] = shorter(cuu(n), n == 1 ? capability("cuu1") : "");
+        s.down[k] = shorter(
+            cud(n), lineFeedsKept && lineFeed == "\n" ? repeated(lineFeed, n) : std::string());
+        s.row[k] = vpa(n - 1);
     }
     s.carriageReturn = capability("cr");
     s.home = capability("home");

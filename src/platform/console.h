@@ -72,6 +72,8 @@ class Console {
     std::string waitKey(int n);
     // One key as pollKey gives it, waiting for it.
     std::string waitForKey();
+    // While set, thin may drop keys typed and not yet read (see Display); empty ends it.
+    void setKeyThinning(KeyThinning thin) { display_.setKeyThinning(std::move(thin)); }
     // A line typed with echo and Backspace, ended by Enter; no prompt character. Extended
     // keys are ignored. Stops taking characters at the right edge of the screen.
     std::string readLine();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/keys/waiting_keys.h"
 #include "platform/screen.h"
 
 namespace zimbrook {
@@ -27,6 +28,10 @@ class Display {
     virtual std::optional<std::uint8_t> pollByte() = 0;
     // Blocks until a key byte arrives (presenting nothing itself).
     virtual std::uint8_t waitByte() = 0;
+    // While thin is set (an empty one ends it), the back end lets it drop keys from those
+    // waiting whenever more come in, and reads on past its usual backlog as long as what thin
+    // keeps stays small. A back end whose keys cannot pile up may leave this as it is.
+    virtual void setKeyThinning(KeyThinning thin) { static_cast<void>(thin); }
 };
 
 }  // namespace zimbrook

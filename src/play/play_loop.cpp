@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "colours/screen_colours.h"
 #include "engine/motion_step.h"
@@ -11,6 +12,7 @@
 #include "layouts/charting.h"
 #include "layouts/layout_file.h"
 #include "platform/ascii.h"
+#include "platform/keys/keys.h"
 #include "play/collision.h"
 #include "play/controls.h"
 #include "play/game_reset.h"
@@ -32,6 +34,12 @@ int stepsInRound(const PlayState& play, const Movers& movers) {
         steps += std::max(1, movers[t].stepsPerCycle);
     if (play.ballInFlight) steps += std::max(1, movers[ballMover].stepsPerCycle);
     return std::max(1, steps);
+}
+
+// The keys that end a poll, and so act one a step: the launches, the ball and Esc.
+bool actsAtAStep(const std::string& key) {
+    return key.size() == 1 &&
+           (key[0] == ' ' || key[0] == keys::escape || (key[0] >= '1' && key[0] <= '3'));
 }
 
 // A refused step takes no time, so a held train costs the others nothing; only a whole round
@@ -100,6 +108,15 @@ StepEnd playStep(Game& game) {
 }
 
 void playLoop(Game& game) {
+    // Keys typed faster than play takes them are thinned as they come, for as long as play
+    // runs: none acts late, and a flood is read as fast as it arrives.
+    struct Thinning {
+        Console& console;
+        ~Thinning() { console.setKeyThinning({}); }
+    } const thinning{game.console};
+    game.console.setKeyThinning([&play = game.play](std::vector<std::string>& keys) {
+        keepStepKeysOfASecond(keys, play.moveDelay);
+    });
     for (;;) {
         drawPlayScreen(game.console, game.settings, game.layout, game.play, game.movers);
         for (;;) {
@@ -144,6 +161,31 @@ void chooseNextMover(PlayState& play, Movers& movers) {
         else
             next = 3;
     }
+}
+
+void keepStepKeysOfASecond(std::vector<std::string>& keys, float moveDelay) {
+    // Far more keys than anyone types, or a held key repeats, between two polls: a longer
+    // backlog is a flood, whose oldest keys go, so that the terminal's backlog limit is never
+    // reached and the flood is read as fast as it comes.
+    constexpr std::size_t mostKeys = 1024;
+    const double step = std::max(static_cast<double>(moveDelay), frameSeconds);
+    const std::size_t most = std::max<std::size_t>(1, static_cast<std::size_t>(1.0 / step + 1e-6));
+    std::size_t kept = 0;
+    bool escAfter = false;
+    std::vector<std::string> left;
+    // From the newest back: the latest step keys stay, and none typed before an Esc, which
+    // then acts at the next poll; the last Esc always stays.
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        const bool lastEsc = !escAfter && (*it)[0] == keys::escape && it->size() == 1;
+        if (!lastEsc && left.size() >= mostKeys) continue;
+        if (actsAtAStep(*it)) {
+            if (escAfter || (kept >= most && !lastEsc)) continue;
+            ++kept;
+        }
+        escAfter = escAfter || lastEsc;
+        left.push_back(*it);
+    }
+    keys.assign(left.rbegin(), left.rend());
 }
 
 bool pollPlayKeys(Game& game) {

@@ -105,6 +105,53 @@ TEST(KeyPoll, AppliesEveryWaitingKeyInOrderUntilOneStartsTheStep) {
     EXPECT_EQ(whereIsA(t), std::make_pair(17, 21)) << "four a turn now";
 }
 
+// Keys that act one a step are kept only as many as play takes in about a second, and none
+// typed before an Esc; every other key stays where it was typed.
+TEST(KeyPoll, KeysThatActAtAStepAreKeptForASecondOfSteps) {
+    const std::string esc(1, '\x1b'), up = key(scan::up);
+    struct Case {
+        const char* name;
+        float moveDelay;
+        std::string typed, kept;
+    };
+    const Case cases[] = {
+        {"a held Space at the start pace", 0.2f, std::string(30, ' '), std::string(5, ' ')},
+        {"other keys keep their places", 0.2f, "A" + std::string(8, ' ') + up + "B2",
+         "A    " + up + "B2"},
+        {"Esc after a held Space", 0.2f, "A" + std::string(12, ' ') + "B" + esc + "Y",
+         "AB" + esc + "Y"},
+        {"the last Esc counts", 2.0f, esc + "1" + esc + "YN", esc + "YN"},
+        {"keys after Esc are the answer's", 0.2f, esc + std::string(9, ' ') + "Y", esc + "     Y"},
+        {"pace 0 takes a step a frame", 0.0f, std::string(100, '3'), std::string(60, '3')},
+        {"a slow pace keeps one", 1.5f, "123" + up + up, "3" + up + up},
+        {"nothing to thin", 0.2f, "", ""},
+        {"a flood keeps its newest keys", 0.2f, std::string(900, 'A') + std::string(900, 'C'),
+         std::string(124, 'A') + std::string(900, 'C')},
+        {"and the Esc before them", 0.2f, esc + std::string(2000, 'A'),
+         esc + std::string(1024, 'A')},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> keys;
+        for (std::size_t i = 0; i < c.typed.size(); ++i)
+            keys.push_back(c.typed[i] == '\0' ? c.typed.substr(i++, 2) : c.typed.substr(i, 1));
+        keepStepKeysOfASecond(keys, c.moveDelay);
+        std::string kept;
+        for (const std::string& k : keys) kept += k;
+        EXPECT_EQ(kept, c.kept) << c.name;
+    }
+}
+
+// Ninety Spaces of a held key, then Esc and Y: play ends at once instead of throwing balls
+// for the Spaces first; once it has ended, keys are no longer thinned.
+TEST(KeyStorm, EscAndYesBehindAHeldKeyEndPlayAtOnce) {
+    PlayGame t(straightRow());
+    t.display.type(std::string(90, ' ') + "\x1bY");
+    playLoop(t.game);
+    EXPECT_LE(t.play().moveCount, 1);
+    t.display.type(std::string(10, ' '));
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(t.console.pollKey(), " ") << k;
+}
+
 TEST(KeyPoll, RelaunchReplacesTheKeyRead) {
     PlayGame t;
     t.play().trainsInPlay = 2;

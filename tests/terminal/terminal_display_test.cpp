@@ -20,6 +20,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files/files.h"
+#include "platform/keys/keys.h"
 #include "terminal/pty_terminal.h"
 #include "terminal/vt_screen.h"
 
@@ -529,6 +530,28 @@ TEST(TerminalWaits, AFloodTypedDuringAPauseArrivesWhole) {
     }
     typist.join();
     EXPECT_EQ(got, flood);
+}
+
+// With a thinning a pause reads on past its usual backlog, thinning as the keys come, so a
+// flood is taken as fast as it arrives; what the thinning keeps is all that is read.
+TEST(TerminalWaits, AThinnedPauseTakesTheWholeFlood) {
+    PtyDisplay t("xterm-256color");
+    std::string flood;
+    for (int i = 0; i < 5000; ++i) flood += "ab";
+    flood +=
+        "\x1b[A"
+        "xyz";  // Up, then the last three keys
+    t.display.setKeyThinning([](std::vector<std::string>& keys) {
+        if (keys.size() > 4) keys.erase(keys.begin(), keys.end() - 4);
+    });
+    std::thread typist([&] {
+        for (std::size_t at = 0; at < flood.size(); at += 500) t.pty.type(flood.substr(at, 500));
+    });
+    t.display.sleep(0.3);
+    std::string got;
+    while (const auto b = t.display.pollByte()) got += static_cast<char>(*b);
+    typist.join();  // after the reading: a pause that stopped at its backlog would block it
+    EXPECT_EQ(got, key(scan::up) + "xyz");
 }
 
 // Below 80 x 25 the size message stands and the game is held in whatever it called: keys

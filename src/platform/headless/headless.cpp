@@ -14,6 +14,7 @@ void HeadlessDisplay::present(const Screen& screen) {
 }
 
 std::optional<std::uint8_t> HeadlessDisplay::pollByte() {
+    thinScript();
     if (keys_.empty()) {
         if (pollBudget == 0) throw ScriptEnded();
         if (pollBudget > 0) --pollBudget;
@@ -22,6 +23,7 @@ std::optional<std::uint8_t> HeadlessDisplay::pollByte() {
 }
 
 std::uint8_t HeadlessDisplay::waitByte() {
+    thinScript();
     const std::optional<std::uint8_t> b = keys_.next();
     if (!b) throw ScriptEnded();
     return *b;

@@ -25,6 +25,7 @@ class KeyScript {
         return b;
     }
     bool empty() const { return keys_.empty(); }
+    void thin(const KeyThinning& how) { thinKeyBytes(keys_, how); }
     std::size_t size() const { return keys_.size(); }
 
   private:
@@ -40,6 +41,8 @@ class HeadlessDisplay final : public Display {
     // Throws ScriptEnded when the script is used up: a run waiting for a key the test never
     // gave ends cleanly.
     std::uint8_t waitByte() override;
+    // The whole script counts as typed already: it is thinned before each key is taken.
+    void setKeyThinning(KeyThinning thin) override { thinning_ = std::move(thin); }
 
     // After this many further polls of an empty script, a poll throws ScriptEnded too
     // (negative: never), so a test can let play run a bounded number of steps.
@@ -49,7 +52,11 @@ class HeadlessDisplay final : public Display {
     Screen shown;  // what the last present showed
 
   private:
+    void thinScript() {
+        if (thinning_) keys_.thin(thinning_);
+    }
     KeyScript keys_;
+    KeyThinning thinning_;
 };
 
 // The screen's rows as UTF-8 text (glyphs of CP437), rows first to last inclusive.

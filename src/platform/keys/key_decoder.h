@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keys/waiting_keys.h"
+
 namespace zimbrook {
 
 // A terminal's bytes for one key and the key bytes the game gets for it ("" = none).
@@ -60,6 +62,8 @@ class KeyDecoder {
     std::size_t queued() const { return out_.size(); }
     // Bytes of an unfinished sequence kept; however long the sequence, no more than a key's.
     std::size_t held() const { return pending_.size(); }
+    // Lets thin drop some of the decoded keys not yet taken.
+    void thin(const KeyThinning& how) { thinKeyBytes(out_, how); }
     double escapeDelay() const { return delay_; }
 
   private:

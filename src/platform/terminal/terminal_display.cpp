@@ -368,6 +368,7 @@ void TerminalDisplay::readKeys(bool keep) {
     const double now = seconds(Clock::now());
     if (n > 0 && keep) keys_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now);
     keys_.expire(now);
+    if (n > 0 && keep && thinning_) keys_.thin(thinning_);
 }
 
 void TerminalDisplay::holdWhileTooSmall() {
@@ -397,8 +398,10 @@ std::optional<std::uint8_t> TerminalDisplay::pollByte() {
     if (tooSmall_) holdWhileTooSmall();
     if (!keys_.hasKey()) {
         if (waitFor(true, Clock::now()) == Woken::input) readKeys();
-        keys_.expire(seconds(Clock::now()));
     }
+    // An Esc settled since the last read is thinned too, so that it acts at this poll.
+    keys_.expire(seconds(Clock::now()));
+    if (thinning_) keys_.thin(thinning_);
     return keys_.next();
 }
 
@@ -433,7 +436,8 @@ void TerminalDisplay::sleep(double seconds) {
         if (Clock::now() >= until) return;
         // Keys typed during a pause are read as they come, so the escape delay is measured
         // on when each byte arrived: Esc and then Y a moment later stay two keys even when
-        // nobody polls between them. A backlog of unread keys stops the reading.
+        // nobody polls between them. A backlog of unread keys stops the reading; with a
+        // thinning, only a backlog of the keys it keeps does.
         const bool read = keys_.queued() < maxQueuedKeyBytes;
         if (waitFor(read, until) == Woken::input) readKeys();
     }

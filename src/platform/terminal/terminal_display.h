@@ -54,6 +54,7 @@ class TerminalDisplay final : public Display {
     void present(const Screen& screen) override;
     std::optional<std::uint8_t> pollByte() override;
     std::uint8_t waitByte() override;
+    void setKeyThinning(KeyThinning thin) override { thinning_ = std::move(thin); }
 
     // Sleeps for seconds, waking only for signals: a stopping one throws Interrupted, a
     // resize redraws. Time held while the terminal is too small does not count.
@@ -100,6 +101,7 @@ class TerminalDisplay final : public Display {
     TerminalStrings strings_;
     std::unique_ptr<CellEncoder> encoder_;
     KeyDecoder keys_;
+    KeyThinning thinning_;
     Screen last_;  // what the game last asked to show
     bool hasLast_ = false;
     bool tooSmall_ = false;

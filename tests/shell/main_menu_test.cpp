@@ -145,6 +145,7 @@ TEST(MainMenu, KeysThatAreNoChoiceLeaveTheMenuAsItIs) {
         TestGame t;
         EXPECT_FALSE(runMenu(t, keys + keys + keys));
         expectMenuScreen(t);
+        EXPECT_TRUE(t.game.atMainMenu);
     }
 }
 
@@ -170,6 +171,33 @@ TEST(MainMenu, ChoiceKeysInEitherCaseEnterTheirScreens) {
             << "keys " << c.keys;
         EXPECT_NE(t.row(6), padded(25, "Yardmoor Main Menu"))
             << "keys " << c.keys << ": the menu is gone";
+        // The web page writes no layout set while a screen holds the game.
+        EXPECT_FALSE(t.game.atMainMenu) << "keys " << c.keys;
+    }
+}
+
+// Back from a screen, or from the error trap, the menu waits again and says so; the error
+// report's own wait is not the menu's.
+TEST(MainMenu, SaysWhenItWaitsForAChoice) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        bool removeRoute;
+        bool atMenu;
+    };
+    const Case cases[] = {
+        {"the editor's chooser left", "sq\r", false, true},
+        {"the car editor left", "e\x1b", false, true},
+        {"a missing file reported", "pKORVA\r", true, false},
+        {"a missing file reported and its key pressed", "pKORVA\rx", true, true},
+    };
+    for (const Case& c : cases) {
+        TestGame t;
+        t.copyDefaultData();
+        if (c.removeRoute) std::filesystem::remove(t.dir.path() / "KORVA.RT");
+        EXPECT_FALSE(runMenu(t, c.keys)) << c.what;
+        EXPECT_EQ(t.row(6) == padded(25, "Yardmoor Main Menu"), c.atMenu) << c.what;
+        EXPECT_EQ(t.game.atMainMenu, c.atMenu) << c.what;
     }
 }
 

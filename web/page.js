@@ -28,6 +28,32 @@
     drawBoldTextInBrightColors: false, macOptionIsMeta: true,
   });
   term.open($('screen'));
+  // WebGL draws the grid at the least cost to the page's main thread, and draws the
+  // box-drawing glyphs itself, so track joins without gaps at any font size. Drawn in software
+  // it costs the machine far more than the DOM renderer and falls behind the frames, so it is
+  // used only where a graphics processor draws it; elsewhere, and once its context is lost,
+  // the terminal's own DOM renderer draws.
+  function graphicsProcessor() {
+    const gl = document.createElement('canvas')
+      .getContext('webgl2', { failIfMajorPerformanceCaveat: true });
+    if (!gl) return false;
+    const info = gl.getExtension('WEBGL_debug_renderer_info');
+    const drawnBy = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+    const lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    return !/swiftshader|llvmpipe|softpipe|software/i.test(drawnBy);
+  }
+  let renderer = 'dom';
+  if (graphicsProcessor()) {
+    try {
+      const webgl = new WebglAddon.WebglAddon();
+      webgl.onContextLoss(() => { webgl.dispose(); renderer = 'dom'; });
+      term.loadAddon(webgl);
+      renderer = 'webgl';
+    } catch (e) {
+      renderer = 'dom';
+    }
+  }
   // The game uses neither F11 nor F12: they stay the browser's (full screen, developer tools).
   term.attachCustomKeyEventHandler((event) => event.key !== 'F11' && event.key !== 'F12');
 
@@ -200,6 +226,7 @@
   // For tests and measurements.
   window.zimbrook = {
     screenText,
+    renderer: () => renderer,
     menuSeenAt: () => menuSeenAt,
     stats: () => ({
       frames: Module._zimbrookFramesSent ? Module._zimbrookFramesSent() : 0,

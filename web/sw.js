@@ -3,7 +3,7 @@
 const store = 'zimbrook-v1';
 const files = ['./', 'index.html', 'page.js', 'layout_sets.js', 'page.css', 'favicon.svg',
                'zimbrook.js', 'zimbrook.wasm', 'zimbrook.data', 'vendor/xterm.js',
-               'vendor/xterm.css'];
+               'vendor/xterm.css', 'vendor/addon-webgl.js'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(store).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));

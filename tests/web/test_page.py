@@ -28,10 +28,14 @@ LOCOS = "►◄▲▼"
 SET_PARTS = ("TRK", "SW1", "SW2", "RT")
 
 
-def browser(window="1280,900"):
+def browser(window="1280,900", gpu=False, webgl=True):
+    """Headless Chromium; gpu draws WebGL in software (SwiftShader) instead of having none."""
     options = Options()
     options.binary_location = "/usr/bin/chromium"
-    flags = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+    graphics = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"] if gpu else ["--disable-gpu"]
+    if not webgl:
+        graphics += ["--disable-webgl", "--disable-webgl2"]
+    flags = graphics + ["--headless=new", "--disable-quic", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
              "--autoplay-policy=user-gesture-required", f"--window-size={window}",
              "--user-data-dir=" + tempfile.mkdtemp(prefix="zimbrook-web-")]
@@ -120,6 +124,9 @@ def play_file(page, name):
 
 
 def test_menu(page):
+    # The browser's WebGL is drawn in software here: the page leaves it alone.
+    if page.d.execute_script("return window.zimbrook.renderer()") != "dom":
+        fail("the screen is drawn with WebGL in software", page)
     rows = page.wait_for("Main Menu")
     if len(rows) != 25:
         fail(f"the screen has {len(rows)} rows", page)
@@ -629,6 +636,37 @@ def test_fallbacks(page):
             page.d.switch_to.window(first)
 
 
+def test_renderers(url):
+    """Without WebGL the terminal's own renderer draws; with WebGL on a graphics processor
+    (here software WebGL under a hardware name) the WebGL renderer does. The game plays on
+    either."""
+    hardware = """
+        const real = WebGL2RenderingContext.prototype.getParameter;
+        WebGL2RenderingContext.prototype.getParameter = function (name) {
+          const value = real.call(this, name);
+          return typeof value === 'string' && /SwiftShader/i.test(value) ? 'A graphics card' : value;
+        };"""
+    for expected, kind, script in (("dom", dict(webgl=False), None),
+                                   ("webgl", dict(gpu=True), hardware)):
+        driver = browser(**kind)
+        try:
+            if script:
+                driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+            page = Page(driver, url)
+            page.open()
+            drawn_by = driver.execute_script("return window.zimbrook.renderer()")
+            if drawn_by != expected:
+                fail(f"drawn by {drawn_by}, not {expected}", page)
+            page.keys("p")
+            page.wait_for("Type The Track File")
+            problems = [e for e in driver.get_log("browser") if e.get("level") in ("SEVERE", "WARNING")
+                        and "GL Driver Message" not in e.get("message", "")]
+            if problems:
+                fail(f"drawn by {expected}, the console shows {problems}", page)
+        finally:
+            driver.quit()
+
+
 def test_site_alone(site):
     """The site folder holds what the page loads and nothing else: no build tree, no npm."""
     with open(os.path.join(site, "sw.js")) as f:
@@ -685,7 +723,8 @@ def main():
     args = parser.parse_args()
     if args.site:
         test_site_alone(args.site)
-    driver = browser()
+    test_renderers(args.url)
+    driver = browser(gpu=True)
     try:
         page = Page(driver, args.url)
         page.open()
@@ -698,11 +737,13 @@ def main():
                      test_second_tab_refused, test_offline_after_load):
             test(page)
         page.drain_console()
-        # Warnings count too: the page has none when all is well.
-        errors = [e for e in page.console if e.get("level") in ("SEVERE", "WARNING")]
+        # Warnings count too: the page has none when all is well. The software GL driver's
+        # performance notes are the browser's, not the page's.
+        errors = [e for e in page.console if e.get("level") in ("SEVERE", "WARNING")
+                  and "GL Driver Message" not in e.get("message", "")]
         if errors:
             fail(f"console errors: {errors}")
-        print("PASS: the web page: the site alone, the grid fitted to every window, a phone "
+        print("PASS: the web page: the site alone, drawn with WebGL and without, the grid fitted to every window, a phone "
               "played by touch, F11 and F12 left to the browser, menu, play, sound and mute, "
               "steering, crash, new game, layout sets, error trap, asking before a load replaces "
               "a layout, no load over an open layout, editor save and reload, play again, the "

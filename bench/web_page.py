@@ -27,8 +27,7 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 GAME_FILES = ("zimbrook.wasm", "zimbrook.js", "zimbrook.data", "vendor/xterm.js",
               "vendor/xterm.css", "vendor/addon-webgl.js", "page.js", "layout_sets.js", "page.css",
-              "index.html",
-              "favicon.svg", "sw.js")
+              "index.html", "favicon.svg", "sw.js")
 RENDERERS = {"dom": None, "canvas": "addon-canvas.js", "webgl": "addon-webgl.js"}
 
 # The reference page: xterm.js with the game page's options, writing each recorded chunk at

@@ -22,7 +22,7 @@ constexpr Headings none = 0;
 constexpr Headings every = 0x1FF;
 
 // clang-format off
-constexpr std::array<CellAction, 28> cellActions{{
+constexpr std::array<CellAction, cellKindCount> cellActions{{
     // kind              tone                 pitch mark                        ball flies on               hide
     {K::blankCell,       Tone::silenceIfFree, 0,    none,                       every,                      Axis::none},
     {K::trackEW,         Tone::held,          320,  none,                       none,                       Axis::none},
@@ -55,12 +55,12 @@ constexpr std::array<CellAction, 28> cellActions{{
 }};
 // clang-format on
 
-constexpr std::array<CellAction, 28> actionsByKind() {
-    std::array<CellAction, 28> byKind{};
+constexpr std::array<CellAction, cellKindCount> actionsByKind() {
+    std::array<CellAction, cellKindCount> byKind{};
     for (const CellAction& row : cellActions) byKind[static_cast<std::size_t>(row.kind)] = row;
     return byKind;
 }
-constexpr std::array<CellAction, 28> actionByKind = actionsByKind();
+constexpr std::array<CellAction, cellKindCount> actionByKind = actionsByKind();
 constexpr bool everyKindHasAnAction() {
     for (std::size_t k = 0; k < actionByKind.size(); ++k)
         if (static_cast<std::size_t>(actionByKind[k].kind) != k) return false;

@@ -1,4 +1,4 @@
-// The crossing list: every bridge cell a mover has entered, for the whole play run.
+// The crossing list: every bridge cell a mover has entered, kept for the whole program.
 #pragma once
 
 #include "layouts/layout.h"

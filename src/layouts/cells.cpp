@@ -52,7 +52,7 @@ struct TurnRow {
 };
 
 // clang-format off
-constexpr std::array<TurnRow, 28> turnTable{{
+constexpr std::array<TurnRow, cellKindCount> turnTable{{
     //                    E       SE  S       SW  W       NW  N       NE
     {K::blankCell,       {S,      S,  S,      S,  S,      S,  S,      S}},
     {K::inertMark,       {S,      S,  S,      S,  S,      S,  S,      S}},
@@ -85,17 +85,15 @@ constexpr std::array<TurnRow, 28> turnTable{{
 }};
 // clang-format on
 
-constexpr std::size_t kindCount = static_cast<std::size_t>(K::inertMark) + 1;
-
 // The turn table's row of every kind, so that a step looks its row up directly.
-constexpr std::array<std::size_t, kindCount> buildTurnIndex() {
-    std::array<std::size_t, kindCount> index{};
+constexpr std::array<std::size_t, cellKindCount> buildTurnIndex() {
+    std::array<std::size_t, cellKindCount> index{};
     index.fill(turnTable.size());
     for (std::size_t i = 0; i < turnTable.size(); ++i)
         index[static_cast<std::size_t>(turnTable[i].kind)] = i;
     return index;
 }
-constexpr std::array<std::size_t, kindCount> turnIndex = buildTurnIndex();
+constexpr std::array<std::size_t, cellKindCount> turnIndex = buildTurnIndex();
 
 constexpr bool everyKindHasATurnRow() {
     for (std::size_t i : turnIndex)
@@ -129,6 +127,26 @@ constexpr std::array<ExitRow, 8> exitTable{{
     {202, {Heading::west, Heading::east}},           // teeSplitSouth
     {203, {Heading::west, Heading::east}},           // teeSplitNorth
 }};
+
+// A code has exits exactly when the turn row of its kind sends some heading to a switch exit.
+constexpr bool exitsAgreeWithTheTurnTable() {
+    const auto hasExits = [](std::uint8_t code) {
+        for (const ExitRow& row : exitTable)
+            if (row.code == code) return true;
+        return false;
+    };
+    const auto sendsToAnExit = [](CellKind kind) {
+        for (int entry : turnRowOf(kind).byHeading)
+            if (entry == W) return true;
+        return false;
+    };
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        if (hasExits(c) != sendsToAnExit(kindTable[c])) return false;
+    }
+    return true;
+}
+static_assert(exitsAgreeWithTheTurnTable());
 
 struct KeyEntry {
     char key;
@@ -173,7 +191,8 @@ bool isSwitchKind(std::uint8_t code) {
 }
 
 bool isBridge(std::uint8_t code) {
-    return code == 19 || code == 61;
+    const CellKind kind = kindOf(code);
+    return kind == K::bridgeNS || kind == K::bridgeEW;
 }
 
 Turn turnRule(CellKind kind, Heading heading) {

@@ -1,6 +1,7 @@
 // The cell vocabulary: codes, kinds, the turn rule, switch exits, keys and headings.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -38,12 +39,13 @@ enum class CellKind : std::uint8_t {
     crashCell,
     inertMark,
 };
+inline constexpr std::size_t cellKindCount = static_cast<std::size_t>(CellKind::inertMark) + 1;
 
 // The kind of a cell code; any code not in the vocabulary is an inert mark.
 CellKind kindOf(std::uint8_t code);
 // True for the eight codes that receive a switch number when charted.
 bool isSwitchKind(std::uint8_t code);
-// True for the two bridge codes (19 and 61).
+// True for a code of either bridge kind.
 bool isBridge(std::uint8_t code);
 
 enum class TurnKind : std::uint8_t { same, newHeading, switchExit, refused, stop, crash };

@@ -21,7 +21,6 @@ namespace {
 constexpr int exitFileNo = 2;
 constexpr int routeFileNo = 3;
 constexpr int gridFileNo = 4;
-constexpr int gridRecordLength = 2 * layoutColCount;
 
 bool isOpenCell(std::uint8_t code) {
     return code == openGround || isBridge(code);

@@ -15,6 +15,8 @@ inline constexpr int maxSwitches = 200;
 inline constexpr std::uint8_t openGround = 250;
 
 using SwitchGrid = Table<Table<int, layoutRowCount>, layoutColCount>;
+// A record of the switch-grid file (.SW1): one row's switch numbers, 16 bits each.
+inline constexpr int gridRecordLength = 2 * layoutColCount;
 
 struct Layout {
     std::string layoutName = "KORVA";

@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::string_view header = "ZIMBROOK LAYOUT SET 1\r\n";
 constexpr int setFileNo = 1;
-constexpr int gridRecordLength = 2 * layoutColCount;
 // Far above what 200 switches or one route factor need, far below a browser's patience.
 constexpr std::size_t maxTextBytes = 16384;
 

@@ -1,4 +1,4 @@
-// The main menu, its dispatch to every screen, and the layout-existence check.
+// The main menu: its drawing, the colours renewed at each drawing, and its dispatch.
 #include <string>
 #include <string_view>
 

@@ -10,6 +10,7 @@
     $('lacks').textContent = 'Zimbrook cannot run in this browser: it lacks WebAssembly, which ' +
       'the game is compiled to. A current web browser with WebAssembly turned on plays it.';
     $('lacks').hidden = false;
+    document.querySelector('nav').style.display = 'none';
     return;
   }
 

@@ -629,8 +629,8 @@ def test_fallbacks(page):
                 "expression": "document.body.innerText", "returnByValue": True})["result"]["value"]
             if needle not in shown:
                 fail(f"without {lack} the page shows {shown!r}", page)
-            if "Main Menu" in shown:
-                fail(f"without {lack} a game started", page)
+            if "Main Menu" in shown or "Load layout" in shown:
+                fail(f"without {lack} the page offers a game or its controls", page)
         finally:
             page.d.close()
             page.d.switch_to.window(first)

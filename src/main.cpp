@@ -157,6 +157,9 @@ int main(int argc, char** argv) {
         const int status = play(display);
         display.reset();
         return status;
+    } catch (const zimbrook::LeftAtSizeMessage&) {
+        display.reset();
+        return 0;
     } catch (const zimbrook::Interrupted& stop) {
         display.reset();
         return stop.exitStatus();

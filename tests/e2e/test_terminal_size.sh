@@ -25,3 +25,16 @@ status=$(e2e_wait_exit)
 [[ $status == 0 ]] || { echo "FAIL: Q ended with status $status"; exit 1; }
 e2e_terminal_sane
 e2e_pass "Q quits with status 0 and the terminal is sane"
+
+# 80 x 24, the common default: the message says how to go on and how to leave, and Q or Esc
+# ends the game cleanly.
+for key in q Escape; do
+    e2e_start 80 24
+    e2e_wait_for "this one is 80 x 24." 10
+    e2e_wait_for "Q or Esc ends it." 2
+    e2e_send "$key"
+    status=$(e2e_wait_exit 5)
+    [[ $status == 0 ]] || { echo "FAIL: $key at the size message ended with status $status"; exit 1; }
+    e2e_terminal_sane
+    e2e_pass "$key at the 80 x 24 size message ends the game with status 0 and a sane terminal"
+done

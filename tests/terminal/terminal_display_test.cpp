@@ -554,6 +554,26 @@ TEST(TerminalWaits, AThinnedPauseTakesTheWholeFlood) {
     EXPECT_EQ(got, key(scan::up) + "xyz");
 }
 
+// At 80 x 24 the size message says how to go on and how to leave, and Q or Esc leaves, after
+// any other key typed meanwhile.
+TEST(TerminalWaits, QOrEscAtTheSizeMessageLeavesTheGame) {
+    for (const std::string leave : {"q", "Q", "\x1b"}) {
+        WatchedDisplay t(24, 80);
+        t.pty.type("a");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::thread press([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            t.pty.type(leave);
+        });
+        EXPECT_THROW(t.display.present(Screen{}), LeftAtSizeMessage) << leave;
+        press.join();
+        const std::string sent = t.pty.received();
+        EXPECT_NE(sent.find("this one is 80 x 24."), std::string::npos);
+        EXPECT_NE(sent.find("Make the window at least 80 x 25"), std::string::npos);
+        EXPECT_NE(sent.find("Q or Esc ends it."), std::string::npos);
+    }
+}
+
 // Below 80 x 25 the size message stands and the game is held in whatever it called: keys
 // typed meanwhile are dropped, the time does not count, and the full screen comes back.
 TEST(TerminalWaits, ASmallTerminalHoldsTheGameUntilItIsBigEnough) {
@@ -568,12 +588,12 @@ TEST(TerminalWaits, ASmallTerminalHoldsTheGameUntilItIsBigEnough) {
     ::raise(SIGWINCH);
     std::thread grow([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        t.pty.type("q");
+        t.pty.type("x");
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         t.pty.resize(25, 80);
         ::kill(::getpid(), SIGWINCH);
     });
-    EXPECT_FALSE(t.display.pollByte()) << "the q typed while held is dropped";
+    EXPECT_FALSE(t.display.pollByte()) << "the x typed while held is dropped";
     grow.join();
     EXPECT_GT(t.display.heldSeconds(), 0.15);
     const std::string sent = t.pty.received();

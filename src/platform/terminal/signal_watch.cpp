@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/terminal/terminal_output.h"
+
 namespace zimbrook {
 namespace {
 
@@ -20,6 +22,8 @@ constexpr int asyncSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, S
                                 SIGVTALRM, SIGPROF, SIGIO,   SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGPWR};
 constexpr int faultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT};
 constexpr int redrawSignals[] = {SIGWINCH, SIGCONT};
+// The most a dying process waits for a stalled terminal to take the bytes that restore it.
+constexpr int restoreMilliseconds = 250;
 
 // What the handlers may touch: plain values and descriptors only.
 struct HandlerState {
@@ -27,6 +31,7 @@ struct HandlerState {
     int writeFd = -1;
     volatile std::sig_atomic_t stop = 0;
     volatile std::sig_atomic_t redraw = 0;
+    volatile std::sig_atomic_t suspend = 0;
     int ttyFd = -1;
     termios modes{};
     char bytes[256]{};
@@ -59,18 +64,22 @@ extern "C" void noteRedraw(int) {
     wake();
 }
 
-extern "C" void onFault(int signal, siginfo_t* info, void*) {
-    // Sent by another process: nothing is broken here, so unwind like any other stop.
-    if (signal != SIGABRT && info != nullptr && info->si_code <= 0) {
-        noteStop(signal);
-        return;
-    }
+extern "C" void noteSuspend(int) {
+    state.suspend = 1;
+    wake();
+}
+
+extern "C" void onFault(int signal) {
     if (state.armed != 0) {
-        ::tcsetattr(state.ttyFd, TCSAFLUSH, &state.modes);
-        [[maybe_unused]] const ssize_t n = ::write(state.ttyFd, state.bytes, state.length);
+        // TCSANOW: waiting for the output to drain would hang on a terminal that stopped
+        // reading.
+        ::tcsetattr(state.ttyFd, TCSANOW, &state.modes);
+        writeWithin(state.ttyFd, state.bytes, state.length, restoreMilliseconds);
     }
-    // The handler was reset on entry (SA_RESETHAND): returning re-runs the fault, and abort
-    // raises again, so the signal ends the process as it would have.
+    // The handler was reset on entry (SA_RESETHAND) and the signal is not blocked
+    // (SA_NODEFER): it ends the process at once with its default action, whether it came from
+    // a real fault, from abort or from another process.
+    ::raise(signal);
 }
 
 void install(int signal, const struct sigaction& action) {
@@ -97,9 +106,9 @@ SignalWatch::SignalWatch() {
     for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) install(s, stop);
 
     struct sigaction fault {};
-    fault.sa_sigaction = onFault;
+    fault.sa_handler = onFault;
     sigemptyset(&fault.sa_mask);
-    fault.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER;
+    fault.sa_flags = SA_RESETHAND | SA_NODEFER;
     for (const int s : faultSignals) install(s, fault);
 
     struct sigaction redraw {};
@@ -107,6 +116,12 @@ SignalWatch::SignalWatch() {
     sigemptyset(&redraw.sa_mask);
     redraw.sa_flags = SA_RESTART;
     for (const int s : redrawSignals) install(s, redraw);
+
+    struct sigaction suspend {};
+    suspend.sa_handler = noteSuspend;
+    sigemptyset(&suspend.sa_mask);
+    suspend.sa_flags = SA_RESTART;
+    install(SIGTSTP, suspend);
 
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
@@ -139,6 +154,26 @@ bool SignalWatch::takeRedraw() {
     if (state.redraw == 0) return false;
     state.redraw = 0;
     return true;
+}
+
+bool SignalWatch::takeSuspend() {
+    if (state.suspend == 0) return false;
+    state.suspend = 0;
+    return true;
+}
+
+void SignalWatch::stopHere() {
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours {};
+    ::sigaction(SIGTSTP, &stop, &ours);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    ::raise(SIGTSTP);  // stops here until SIGCONT
+    ::sigaction(SIGTSTP, &ours, nullptr);
 }
 
 void SignalWatch::setEmergencyRestore(int fd, const termios& modes, const std::string& bytes) {

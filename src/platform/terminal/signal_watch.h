@@ -25,10 +25,11 @@ class Interrupted : public std::exception {
 
 // Installs the handlers for as long as it lives (one at a time: a handler can only reach
 // static state). Every signal whose default action ends the process is noted and wakes the
-// waits, so the game unwinds and restores the terminal; SIGPIPE is ignored. A fault the
-// process raised itself (a real SIGSEGV, SIGABRT from abort) cannot be unwound: its handler
-// restores the terminal from what setEmergencyRestore gave and lets the signal end the
-// process.
+// waits, so the game unwinds and restores the terminal; SIGPIPE is ignored; Ctrl-Z (SIGTSTP)
+// is noted for the game to give the terminal back before it stops. A fault signal (SIGSEGV,
+// SIGABRT and the like), whoever sent it, cannot be unwound: its handler restores the
+// terminal from what setEmergencyRestore gave and ends the process with the signal's own
+// default action.
 class SignalWatch {
   public:
     SignalWatch();
@@ -42,6 +43,10 @@ class SignalWatch {
     void take();
     // A resize (or a continue after a stop) came since the last call.
     bool takeRedraw();
+    // Ctrl-Z (SIGTSTP) came since the last call.
+    bool takeSuspend();
+    // Stops the process as Ctrl-Z would have; returns once it is continued.
+    void stopHere();
     // The terminal modes and bytes a dying process puts back on fd.
     void setEmergencyRestore(int fd, const termios& modes, const std::string& bytes);
 };

@@ -26,6 +26,8 @@ namespace {
 // Decoded keys held for the game before a pause stops reading more: far more than a player
 // types in any pause, few enough that a pasted flood waits in the terminal instead.
 constexpr std::size_t maxQueuedKeyBytes = 4096;
+// How long the bytes that give the terminal back may wait for a terminal that stopped reading.
+constexpr int leaveMilliseconds = 250;
 
 bool utf8Locale() {
     const char* codeset = nl_langinfo(CODESET);
@@ -134,6 +136,7 @@ TerminalDisplay::TerminalDisplay(const TerminalOptions& options)
     if (options.redirectStderr) log_ = std::make_unique<StderrToLog>();
     haveShellModes_ = ::tcgetattr(inFd_, &shellModes_) == 0;
 
+    output_ = std::make_unique<TerminalOutput>(outFd_);
     screen_ = newterm(options.terminalType, options.out, options.in);
     if (screen_ == nullptr) {
         restore();
@@ -164,24 +167,29 @@ TerminalDisplay::TerminalDisplay(const TerminalOptions& options)
         modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
         ::tcsetattr(inFd_, TCSANOW, &modes);
         def_prog_mode();
+        gameModes_ = modes;
+        haveGameModes_ = true;
     }
     // Curses itself never draws or reads: we write the cells and read the bytes ourselves.
 
     const bool hasColourStrings = isCapability(tigetstr(const_cast<char*>("setaf"))) &&
                                   isCapability(tigetstr(const_cast<char*>("setab")));
-    if (hasColourStrings && has_colors() && start_color() == OK) {
-        if (COLORS >= 16) {
+    // The count from the description itself: curses' colour set-up (start_color) would leave
+    // it a colour reset to write when the session is freed, which a stalled terminal would
+    // never take.
+    const int colours = tigetnum(const_cast<char*>("colors"));
+    if (hasColourStrings && has_colors()) {
+        if (colours >= 16) {
             colourMode_ = ColourMode::sixteen;
-        } else if (COLORS >= 8) {
+        } else if (colours >= 8) {
             colourMode_ = ColourMode::eightBold;
         }
     }
     loadStrings();
     encoder_ = std::make_unique<CellEncoder>(strings_, colourMode_, unicode_);
     if (signals_ && haveShellModes_) {
-        signals_->setEmergencyRestore(
-            outFd_, shellModes_,
-            encoder_->leavingBytes() + capability("rmkx") + capability("rmcup"));
+        signals_->setEmergencyRestore(output_->fd(), shellModes_,
+                                      encoder_->leavingBytes() + leavingScreen());
     }
     checkSize();
 }
@@ -254,14 +262,28 @@ TerminalDisplay::~TerminalDisplay() {
     restore();
 }
 
+std::string TerminalDisplay::leavingScreen() const {
+    // As curses ends a session: the cursor to the bottom line, then out of the alternate
+    // screen and the keypad's application mode.
+    return capability("op") + withParameter("cup", std::max(lines_, 1) - 1, 0) +
+           capability("rmcup") + capability("rmkx");
+}
+
+void TerminalDisplay::giveBack() {
+    const std::string leaving = (encoder_ ? encoder_->leavingBytes() : "") + leavingScreen();
+    writeWithin(output_->fd(), leaving.data(), leaving.size(), leaveMilliseconds);
+    // TCSANOW: waiting for the output to drain would hang on a terminal that stopped reading.
+    if (haveShellModes_) ::tcsetattr(inFd_, TCSANOW, &shellModes_);
+}
+
 void TerminalDisplay::restore() {
     if (screen_ != nullptr) {
-        if (encoder_) {
-            const std::string leaving = encoder_->leavingBytes();
-            std::fwrite(leaving.data(), 1, leaving.size(), out_);
-            std::fflush(out_);
-        }
-        releaseSession(screen_);
+        // Curses' own ending (endwin) writes, and waits for the output to drain, with no way
+        // to stop it: the terminal is given back here instead, within a deadline. Freeing the
+        // session writes nothing, as curses never drew and never started its colours.
+        giveBack();
+        set_term(screen_);
+        delscreen(screen_);
         screen_ = nullptr;
     }
     if (log_) log_->restore();
@@ -272,11 +294,20 @@ void TerminalDisplay::restore() {
 void TerminalDisplay::send(const std::string& bytes) {
     if (bytes.empty()) return;
     bytesSent_ += bytes.size();
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out_) == bytes.size();
-    if (std::fflush(out_) != 0 || !written) {
-        std::clearerr(out_);
+    // A terminal that stops reading holds the game here, but a stopping signal still ends it.
+    const int wake = signals_ ? signals_->wakeFd() : -1;
+    if (!output_->write(bytes, wake, [this] { signals_->take(); }))
         throw Interrupted(SIGHUP);  // the terminal is gone
-    }
+}
+
+void TerminalDisplay::suspend() {
+    giveBack();
+    signals_->stopHere();
+    // Continued (fg): the game's modes and screen again, drawn whole.
+    if (haveGameModes_) ::tcsetattr(inFd_, TCSANOW, &gameModes_);
+    send(capability("smcup"));
+    signals_->takeRedraw();
+    checkSize();
 }
 
 void TerminalDisplay::checkSize() {
@@ -305,22 +336,33 @@ void TerminalDisplay::redrawAll() {
 }
 
 void TerminalDisplay::showSizeMessage() {
-    const std::string whole = sizeMessage(lines_, cols_);
-    // One line when it fits, else split after the semicolon.
-    std::string parts[2] = {whole, ""};
-    if (static_cast<int>(whole.size()) > cols_) {
-        const std::size_t cut = whole.find("; ");
-        parts[0] = whole.substr(0, cut + 1);
-        parts[1] = whole.substr(cut + 2);
+    // Each sentence on lines of its own, broken between words where the terminal is narrow.
+    std::vector<std::string> lines;
+    const std::size_t width = static_cast<std::size_t>(std::max(cols_, 1));
+    for (const std::string& sentence : {sizeMessage(lines_, cols_), std::string(sizeMessageHelp)}) {
+        std::string line;
+        for (std::size_t at = 0; at < sentence.size();) {
+            std::size_t end = sentence.find(' ', at);
+            if (end == std::string::npos) end = sentence.size();
+            const std::string word = sentence.substr(at, end - at);
+            if (!line.empty() && line.size() + 1 + word.size() > width) {
+                lines.push_back(line);
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+            at = end + 1;
+        }
+        lines.push_back(line);
     }
-    const int count = parts[1].empty() ? 1 : 2;
+    const int count = std::min(static_cast<int>(lines.size()), std::max(lines_, 1));
     const int top = lines_ > count ? (lines_ - count) / 2 : 0;
     std::string out = strings_.plain + strings_.hideCursor + strings_.clear;
     for (int i = 0; i < count; ++i) {
-        const int width = static_cast<int>(parts[i].size());
-        const int left = cols_ > width ? (cols_ - width) / 2 : 0;
+        const std::string& text = lines[static_cast<std::size_t>(i)];
+        const int length = static_cast<int>(text.size());
+        const int left = cols_ > length ? (cols_ - length) / 2 : 0;
         out += withParameter("cup", top + i, left);
-        out += parts[i].substr(0, static_cast<std::size_t>(cols_ - left));
+        out += text.substr(0, static_cast<std::size_t>(cols_ - left));
     }
     encoder_->invalidate();
     send(out);
@@ -329,6 +371,7 @@ void TerminalDisplay::showSizeMessage() {
 void TerminalDisplay::takeSignals() {
     if (!signals_) return;
     signals_->take();  // throws on a stopping signal
+    if (signals_->takeSuspend()) suspend();
     if (signals_->takeRedraw()) checkSize();
 }
 
@@ -371,11 +414,29 @@ void TerminalDisplay::readKeys(bool keep) {
     if (n > 0 && keep && thinning_) keys_.thin(thinning_);
 }
 
+std::optional<TerminalDisplay::Clock::time_point> TerminalDisplay::escDeadline() const {
+    const auto due = keys_.deadline();
+    if (!due) return std::nullopt;
+    return Clock::time_point(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*due)));
+}
+
 void TerminalDisplay::holdWhileTooSmall() {
     const auto start = Clock::now();
+    std::size_t before = 0;  // keys typed before the hold, which wait for the game
+    keys_.thin([&before](std::vector<std::string>& keys) { before = keys.size(); });
     while (tooSmall_) {
-        // Keys typed at a screen the player cannot see are dropped.
-        if (waitFor(true, std::nullopt) == Woken::input) readKeys(false);
+        if (waitFor(true, escDeadline()) == Woken::input) readKeys();
+        keys_.expire(seconds(Clock::now()));
+        // Keys typed at a screen the player cannot see are dropped, but Q and Esc, which the
+        // message offers, leave the game.
+        bool leave = false;
+        keys_.thin([&](std::vector<std::string>& keys) {
+            for (std::size_t i = before; i < keys.size(); ++i)
+                leave = leave || keys[i] == "q" || keys[i] == "Q" || keys[i] == "\x1b";
+            if (keys.size() > before) keys.resize(before);
+        });
+        if (leave) throw LeftAtSizeMessage();
     }
     held_ += Clock::now() - start;
 }
@@ -411,12 +472,7 @@ std::uint8_t TerminalDisplay::waitByte() {
         if (tooSmall_) holdWhileTooSmall();
         if (const auto b = keys_.next()) return *b;
         // A pending Esc ends the wait when its delay runs out.
-        std::optional<Clock::time_point> until;
-        if (const auto due = keys_.deadline()) {
-            until = Clock::time_point(
-                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*due)));
-        }
-        if (waitFor(true, until) == Woken::input) {
+        if (waitFor(true, escDeadline()) == Woken::input) {
             readKeys();
         } else {
             keys_.expire(seconds(Clock::now()));

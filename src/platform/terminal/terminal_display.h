@@ -19,6 +19,7 @@
 #include "platform/terminal/key_table.h"
 #include "platform/terminal/signal_watch.h"
 #include "platform/terminal/stderr_log.h"
+#include "platform/terminal/terminal_output.h"
 
 // ncurses' own SCREEN type, kept out of this header.
 struct screen;
@@ -34,6 +35,13 @@ struct TerminalOptions {
     bool handleSignals = true;
     // A terminal type other than $TERM (for benchmarks); null keeps $TERM.
     const char* terminalType = nullptr;
+};
+
+// The player pressed Q or Esc at the size message: main gives the terminal back and ends the
+// game with status 0. Not a GameError: the error trap must not catch it.
+class LeftAtSizeMessage : public std::exception {
+  public:
+    const char* what() const noexcept override { return "left at the size message"; }
 };
 
 // The terminal cannot show the game (no cursor addressing, unknown type).
@@ -63,6 +71,8 @@ class TerminalDisplay final : public Display {
     double heldSeconds() const { return std::chrono::duration<double>(held_).count(); }
 
     // Ends the terminal session now; later calls do nothing. Used before printing an error.
+    // The leaving bytes wait a quarter of a second at most for a terminal that stopped
+    // reading, and are dropped past that.
     void restore();
 
     ColourMode colourMode() const { return colourMode_; }
@@ -83,9 +93,17 @@ class TerminalDisplay final : public Display {
     static double seconds(Clock::time_point t);
     void checkSize();
     void redrawAll();
+    // Holds the game while the size message stands; throws LeftAtSizeMessage on Q or Esc.
     void holdWhileTooSmall();
+    // When a pending Esc settles, if one is pending.
+    std::optional<Clock::time_point> escDeadline() const;
     void showSizeMessage();
     void send(const std::string& bytes);
+    // The shell's modes and the leaving bytes, within the deadline.
+    void giveBack();
+    std::string leavingScreen() const;
+    // Ctrl-Z: the terminal given back, the process stopped, and the game's screen again on fg.
+    void suspend();
     void loadStrings();
 
     std::unique_ptr<SignalWatch> signals_;
@@ -96,6 +114,9 @@ class TerminalDisplay final : public Display {
     int outFd_ = -1;
     termios shellModes_{};
     bool haveShellModes_ = false;
+    termios gameModes_{};
+    bool haveGameModes_ = false;
+    std::unique_ptr<TerminalOutput> output_;
     ColourMode colourMode_ = ColourMode::monochrome;
     bool unicode_ = false;
     TerminalStrings strings_;
@@ -111,8 +132,11 @@ class TerminalDisplay final : public Display {
     std::size_t bytesSent_ = 0;
 };
 
-// The message shown while the terminal is smaller than the screen.
+// The message shown while the terminal is smaller than the screen, and what it goes on with.
 std::string sizeMessage(int lines, int cols);
+inline constexpr const char* sizeMessageHelp =
+    "Make the window at least 80 x 25 (drag its edge, or set the size in the terminal's "
+    "settings) and the game goes on; Q or Esc ends it.";
 // The refusal of a terminal without cursor addressing.
 std::string noCursorAddressingMessage(const std::string& term);
 

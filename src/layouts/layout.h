@@ -27,7 +27,7 @@ struct Layout {
     // switchTable[branch][n], branches 1-2 and switches 1-200: exit headings.
     Table<Table<int, maxSwitches>, 2> switchTable;
     float routeFactor = 0;
-    bool layoutChanged = false;  // the editor's F10 must chart and save
+    bool layoutChanged = false;  // the editor's F10 must chart and save; the editor's alone
 
     Layout() {
         for (int r = 1; r <= layoutRowCount; ++r)

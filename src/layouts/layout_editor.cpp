@@ -224,7 +224,8 @@ void editLoop(LayoutContext& game, const std::function<void()>& refreshScore,
 void layoutEditor(LayoutContext& game, const std::function<void()>& refreshScore,
                   const ReportError& reportSaveError) {
     if (!chooseTrackFile(game)) return;
-    loadLayoutRows(game.files, game.layout);
+    // A layout its file holds only in part must be saved whole at F10.
+    game.layout.layoutChanged = loadLayoutRows(game.files, game.layout);
     game.normalColours();
     drawLayout(game.console, game.layout);
     showKeyLine(game.console, game.settings, KeyLine::editor);

@@ -52,8 +52,9 @@ ScopedFile openLayoutFile(Files& files, const Layout& layout) {
 
 }  // namespace
 
-void loadLayoutRows(Files& files, Layout& layout) {
+bool loadLayoutRows(Files& files, Layout& layout) {
     const ScopedFile file = openLayoutFile(files, layout);
+    bool repaired = false;
     for (int r = 1; r <= layoutRowCount; ++r) {
         files.getRecord(layoutFileNo, r);
         std::string s = files.recordBuffer(layoutFileNo).substr(0, layoutColCount);
@@ -63,10 +64,11 @@ void loadLayoutRows(Files& files, Layout& layout) {
             s.replace(space, std::string::npos, layoutColCount - space, char(openGround));
         } else if (s.front() == '\0') {
             s.assign(layoutColCount, char(openGround));
-            layout.layoutChanged = true;
+            repaired = true;
         }
         layout.layoutRows[r] = std::move(s);
     }
+    return repaired;
 }
 
 void saveLayout(Files& files, const Layout& layout) {

@@ -11,9 +11,10 @@ struct Layout;
 struct LayoutContext;
 
 // Reads records 1-23 of layoutName + ".TRK" (file 1, created empty when absent) into
-// layoutRows (a space ends a row as open ground; a first byte 0 makes the row open ground and
-// marks the layout changed). The file is closed again, so the editor and play hold none.
-void loadLayoutRows(Files& files, Layout& layout);
+// layoutRows (a space ends a row as open ground; a first byte 0 makes the row open ground).
+// True when a row was made open ground that way, so the layout differs from its file. The
+// file is closed again, so the editor and play hold none.
+bool loadLayoutRows(Files& files, Layout& layout);
 // Writes layoutRows 1-23 into records 1-23 of layoutName + ".TRK" (file 1).
 void saveLayout(Files& files, const Layout& layout);
 // Clears the screen, hides the cursor and writes layout rows 1-23 on screen rows 1-23.

@@ -18,8 +18,9 @@ namespace zimbrook {
 inline constexpr double frameSeconds = 1.0 / 60.0;
 
 // Every write goes to the screen model first. The display is sent what changed at most once a
-// frame: before every key wait and pause at once (or at the first frame boundary inside the
-// pause), and at a key poll only when a frame has passed since the last sending.
+// frame: before every key wait at once; at a pause at once when a frame has passed since the
+// last sending, else at the frame boundary inside the pause (a shorter pause leaves it for the
+// next sending); and at a key poll only when a frame has passed.
 class Console {
   public:
     Console(Display& display, Speaker& speaker, Clock& clock, RandomSource& random);

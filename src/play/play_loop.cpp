@@ -66,7 +66,6 @@ void startPlay(Game& game) {
     }
     readRouteFactor(game.files, game.layout);
     loadLayoutRows(game.files, game.layout);
-    game.layout.layoutChanged = false;
     resetGame(game.console, game.play, game.movers, game.roster);
     loadSwitchFiles(game.files, game.layout);
     setPlayStartValues(game.console, game.play);

@@ -91,7 +91,6 @@ Choice dispatch(Game& game, char choice) {
                                  game.layout.routeFactor);
                 },
                 trapAndReturn(game));
-            game.layout.layoutChanged = false;
             return Choice::redraw;
         case 'E':
             carEditorMenu(game, trapAndReturn(game));

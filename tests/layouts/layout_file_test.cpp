@@ -28,9 +28,10 @@ std::string fullImage() {
 class LayoutFile : public ::testing::Test {
   protected:
     void SetUp() override { t.game.layout.layoutName = "T"; }
-    void load(const std::string& bytes) {
+    // Whether the load made a row open ground.
+    bool load(const std::string& bytes) {
         t.dir.write("T.TRK", bytes);
-        loadLayoutRows(t.files, t.game.layout);
+        return loadLayoutRows(t.files, t.game.layout);
     }
     const std::string& row(int r) const { return t.game.layout.layoutRows[r]; }
     TestGame t;
@@ -56,12 +57,10 @@ TEST_F(LayoutFile, LoadConventionsOfARecord) {
         {"short last record", "ab", "ab" + std::string(77, '\0'), 0},
     };
     for (const Case& c : cases) {
-        t.game.layout.layoutChanged = false;
         const std::string record = c.record.size() < 79 ? c.record : c.record.substr(0, 79);
-        load(fullImage().substr(0, 22 * 79) + record);
+        EXPECT_EQ(load(fullImage().substr(0, 22 * 79) + record), c.changed) << c.name;
         EXPECT_EQ(row(23), c.row) << c.name;
         EXPECT_EQ(row(1), std::string(79, char(101))) << c.name;
-        EXPECT_EQ(t.game.layout.layoutChanged, c.changed) << c.name;
         EXPECT_FALSE(t.files.isOpen(1)) << c.name;
     }
 }
@@ -82,14 +81,13 @@ TEST_F(LayoutFile, FilesOfAnyLengthLoad) {
         {"10 MB binary", binary, -1},
     };
     for (const Case& c : cases) {
-        t.game.layout.layoutChanged = false;
-        load(c.bytes);
+        const bool repaired = load(c.bytes);
         for (int r = 1; r <= 23; ++r) {
             ASSERT_EQ(row(r).size(), 79u) << c.name << " row " << r;
             EXPECT_EQ(row(r).find(' '), std::string::npos) << c.name << " row " << r;
         }
         if (c.changed >= 0) {
-            EXPECT_EQ(t.game.layout.layoutChanged, c.changed) << c.name;
+            EXPECT_EQ(repaired, c.changed) << c.name;
         }
     }
     load("X");
@@ -116,10 +114,9 @@ TEST_F(LayoutFile, SaveWritesRecordsOneToTwentyThreeAndKeepsTheRest) {
 }
 
 TEST_F(LayoutFile, SavingANewLayoutGivesTwentyThreeFullRecords) {
-    loadLayoutRows(t.files, t.game.layout);
+    EXPECT_TRUE(loadLayoutRows(t.files, t.game.layout));
     EXPECT_TRUE(t.dir.exists("T.TRK"));
     EXPECT_EQ(t.dir.read("T.TRK"), "");
-    EXPECT_TRUE(t.game.layout.layoutChanged);
     saveLayout(t.files, t.game.layout);
     std::string expected;
     for (int r = 1; r <= 23; ++r) expected += openRow();

@@ -231,9 +231,8 @@ TEST_P(ShippedLayout, ShippedFilesLoadForPlay) {
         fs::copy_file(dataDir / name, g.dir.path() / name);
     g.game.layout.layoutName = GetParam().name;
     readRouteFactor(g.files, g.game.layout);
-    loadLayoutRows(g.files, g.game.layout);
+    EXPECT_FALSE(loadLayoutRows(g.files, g.game.layout));
     loadSwitchFiles(g.files, g.game.layout);
-    EXPECT_FALSE(g.game.layout.layoutChanged);
     EXPECT_EQ(g.game.layout.layoutRows, charted.layoutRows);
     EXPECT_EQ(g.game.layout.switchGrid, charted.switchGrid);
     EXPECT_EQ(g.game.layout.switchTable, charted.switchTable);

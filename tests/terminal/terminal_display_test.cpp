@@ -471,6 +471,23 @@ TEST(TerminalWaits, AKeyWaitEndsOnASignalOrALostTerminal) {
     }
 }
 
+// A fault signal sent by another process, like a real fault, ends the process by that signal
+// once the terminal is given back, instead of leaving a game running.
+TEST(TerminalWaits, AFaultSignalFromOutsideEndsTheProcessByItsDefaultAction) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int fault : {SIGABRT, SIGSEGV, SIGBUS}) {
+        EXPECT_EXIT(
+            {
+                WatchedDisplay t;
+                ::kill(::getpid(), fault);
+                t.display.sleep(0.2);
+                std::exit(0);
+            },
+            ::testing::KilledBySignal(fault), "")
+            << fault;
+    }
+}
+
 TEST(TerminalWaits, SigpipeIsIgnoredWhileTheWatchIsOn) {
     WatchedDisplay t;
     ::raise(SIGPIPE);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
 #include "engine/ball.h"
@@ -293,8 +292,7 @@ void chooseSwitchExit(TrainState& mover, const Layout& layout, Console& console)
         r = 1 + static_cast<int>(100 * console.random());
     } while (r < 1 || r > 100);
     const int branch = r < 51 ? 1 : 2;
-    // The switch files keep an exit's heading as its number, at times with a sign.
-    mover.heading = Heading::fromNumber(std::abs(layout.switchExit(branch, n)));
+    mover.heading = layout.switchExit(branch, n);
 }
 
 void randomTurn(TrainState& mover, Console& console) {

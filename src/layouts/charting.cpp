@@ -2,6 +2,7 @@
 #include "layouts/charting.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -130,9 +131,8 @@ bool chartSwitches(Console& console, Files& files, const Settings& settings, Lay
 void recordSwitchExits(Files& files, Layout& layout, int n, std::uint8_t code) {
     const auto exits = switchExits(code);
     if (!exits || n < 1 || n > maxSwitches) throw GameError(err::subscriptOutOfRange);
-    // The switch table keeps the numbers the exit file stores.
-    layout.switchTable[1][n] = exits->branch1.number();
-    layout.switchTable[2][n] = exits->branch2.number();
+    layout.switchTable[1][n] = exits->branch1;
+    layout.switchTable[2][n] = exits->branch2;
     files.writeFileLine(exitFileNo, float(exits->branch1.number()));
     files.writeFileLine(exitFileNo, float(exits->branch2.number()));
 }
@@ -162,7 +162,9 @@ void loadSwitchFiles(Files& files, Layout& layout) {
         for (int branch = 1; branch <= 2; ++branch) {
             const std::optional<std::string> item = nextItem(files, exitFileNo);
             if (!item) return;
-            layout.switchTable[branch][n] = roundedInt16OrOverflow(numberValue(*item));
+            // The file keeps an exit's heading as its number, at times with a sign.
+            const int stored = roundedInt16OrOverflow(numberValue(*item));
+            layout.switchTable[branch][n] = Heading::fromNumber(std::abs(stored));
         }
     }
 }

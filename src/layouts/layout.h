@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "layouts/heading.h"
 #include "platform/table.h"
 
 namespace zimbrook {
@@ -25,7 +26,7 @@ struct Layout {
     // switchGrid[col][row], columns 1-79 and rows 1-23: the switch number of a cell or 0.
     SwitchGrid switchGrid;
     // switchTable[branch][n], branches 1-2 and switches 1-200: exit headings.
-    Table<Table<int, maxSwitches>, 2> switchTable;
+    Table<Table<Heading, maxSwitches>, 2> switchTable;
     float routeFactor = 0;
     bool layoutChanged = false;  // the editor's F10 must chart and save; the editor's alone
 
@@ -42,7 +43,7 @@ struct Layout {
     }
     int switchNumber(int r, int c) const { return switchGrid[c][r]; }
     // An exit of switch n; a number outside 0-200 (from a corrupt file) raises error 9.
-    int switchExit(int branch, int n) const { return switchTable[branch][n]; }
+    Heading switchExit(int branch, int n) const { return switchTable[branch][n]; }
 };
 
 struct EditorState {

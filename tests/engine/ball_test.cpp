@@ -138,8 +138,8 @@ TEST(BallLanding, OnASwitchKeepsItsNumber) {
     PlayGame t;
     t.game.layout.setCode(12, 20, 60);  // wye splitting east
     t.game.layout.switchGrid[20][12] = 7;
-    t.game.layout.switchTable[1][7] = 1;
-    t.game.layout.switchTable[2][7] = 2;
+    t.game.layout.switchTable[1][7] = Heading::east;
+    t.game.layout.switchTable[2][7] = Heading::southEast;
     throwFrom(t, 12, 15, E);
     fly(t);
     EXPECT_EQ(t.game.layout.code(12, 20), openGround);

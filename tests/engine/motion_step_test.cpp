@@ -354,20 +354,20 @@ TEST(KnockOff, ResultTwoKnocksTheStruckTrainOffAndScores) {
 TEST(Switches, TheDrawPicksABranchByHalves) {
     struct Case {
         double random;
-        int stored1, stored2;  // the exits as the switch files keep them
+        Heading exit1, exit2;
         Heading wantHeading;
     };
     const Case cases[] = {
-        {0.0, 8, 2, NE},   {0.49, 8, 2, NE}, {0.5, 8, 2, SE},
-        {0.999, 8, 2, SE}, {0.2, -6, 4, NW}, {0.7, 6, -4, SW},
+        {0.0, NE, SE, NE},   {0.49, NE, SE, NE}, {0.5, NE, SE, SE},
+        {0.999, NE, SE, SE}, {0.2, NW, SW, NW},  {0.7, NW, SW, SW},
     };
     for (const Case& c : cases) {
         EngineGame g;
         g.mover(1).nextRow = 3;
         g.mover(1).nextCol = 4;
         g.game.layout.switchGrid[4][3] = 7;
-        g.game.layout.switchTable[1][7] = c.stored1;
-        g.game.layout.switchTable[2][7] = c.stored2;
+        g.game.layout.switchTable[1][7] = c.exit1;
+        g.game.layout.switchTable[2][7] = c.exit2;
         g.random.values = {c.random};
         chooseSwitchExit(g.mover(1), g.game.layout, g.console);
         EXPECT_EQ(g.mover(1).heading, c.wantHeading) << c.random;
@@ -394,8 +394,8 @@ TEST(Switches, MissingOrCorruptSwitchNumbers) {
 TEST(Switches, AWyeInMotionTakesTheDrawnExit) {
     OneCell g("<", E);
     g.game.layout.switchGrid[11][10] = 1;
-    g.game.layout.switchTable[1][1] = 8;
-    g.game.layout.switchTable[2][1] = 2;
+    g.game.layout.switchTable[1][1] = Heading::northEast;
+    g.game.layout.switchTable[2][1] = Heading::southEast;
     g.random.values = {0.75};
     g.step(1);
     EXPECT_EQ(g.mover(1).heading, SE);

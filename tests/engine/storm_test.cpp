@@ -2,6 +2,7 @@
 // 0 to 7 cars. Play must go on without an out-of-range error.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "engine_fixture.h"
@@ -27,7 +28,8 @@ void storm(unsigned seed, int steps) {
         }
     for (int n = 0; n <= maxSwitches; ++n)
         for (int b = 1; b <= 2; ++b)
-            game.layout.switchTable[b][n] = static_cast<int>(rng() % 23) - 11;
+            game.layout.switchTable[b][n] =
+                Heading::fromNumber(std::abs(static_cast<int>(rng() % 23) - 11));
     const char* consists[] = {"", "a", "abc", "abcdefg"};
     for (int t = 1; t <= 3; ++t) g.setCars(t, consists[rng() % 4]);
     resetGame(game.console, game.play, game.movers, game.roster);

@@ -37,8 +37,8 @@ TEST_F(Charting, WritesAllThreeFilesNumberingBottomRowFirst) {
     EXPECT_EQ(layout.switchNumber(23, 70), 2);
     EXPECT_EQ(layout.switchNumber(1, 3), 3);
     EXPECT_EQ(layout.switchNumber(1, 4), 0);
-    EXPECT_EQ(layout.switchExit(1, 2), 5);
-    EXPECT_EQ(layout.switchExit(2, 3), 2);
+    EXPECT_EQ(layout.switchExit(1, 2), Heading::west);
+    EXPECT_EQ(layout.switchExit(2, 3), Heading::southEast);
     EXPECT_FLOAT_EQ(layout.routeFactor, 3.0f / 1817.0f);
 }
 
@@ -150,7 +150,7 @@ TEST_F(LoadSwitchFiles, MissingFiles) {
     loadSwitchFiles(t.files, t.game.layout);
     EXPECT_TRUE(t.dir.exists("T.SW1"));
     EXPECT_EQ(t.game.layout.switchNumber(5, 5), 0);
-    EXPECT_EQ(t.game.layout.switchExit(1, 1), 7);
+    EXPECT_EQ(t.game.layout.switchExit(1, 1), Heading::north);
 
     t.dir.write("T.SW1", gridImage({}));
     std::filesystem::remove(t.dir.path() / "T.SW2");
@@ -194,13 +194,14 @@ TEST_F(LoadSwitchFiles, ExitFileContents) {
         {"", -9, -9, -9, -9, 0},
         {"\r\n\r\n  \r\n", -9, -9, -9, -9, 0},
         {"2.5\r\n3.5\r\n 7.6 \r\n-0.4\r\n", 2, 4, 8, 0, 0},  // rounded, halves to even
+        {"-6\r\n 4 \r\n-1\r\n-12\r\n", 6, 4, 1, 12, 0},      // a sign is dropped
         {"abc\r\n\x01\xff\r\n", 0, 0, -9, -9, 0},            // no number reads as 0
         {" 8 \r\n 70000 \r\n", 8, -9, -9, -9, err::overflow},
         {" 1E+30 \r\n", -9, -9, -9, -9, err::overflow},
     };
     t.dir.write("T.SW1", gridImage({}));
     for (const Case& c : cases) {
-        for (auto& branch : t.game.layout.switchTable) branch.fill(-9);
+        for (auto& branch : t.game.layout.switchTable) branch.fill(Heading::fromNumber(-9));
         t.dir.write("T.SW2", c.text);
         int error = 0;
         try {
@@ -211,10 +212,10 @@ TEST_F(LoadSwitchFiles, ExitFileContents) {
         EXPECT_EQ(error, c.error) << c.text;
         EXPECT_FALSE(t.files.isOpen(2)) << c.text;
         const auto& table = t.game.layout.switchTable;
-        EXPECT_EQ(table[1][1], c.e11) << c.text;
-        EXPECT_EQ(table[2][1], c.e21) << c.text;
-        EXPECT_EQ(table[1][2], c.e12) << c.text;
-        EXPECT_EQ(table[2][2], c.e22) << c.text;
+        EXPECT_EQ(table[1][1].number(), c.e11) << c.text;
+        EXPECT_EQ(table[2][1].number(), c.e21) << c.text;
+        EXPECT_EQ(table[1][2].number(), c.e12) << c.text;
+        EXPECT_EQ(table[2][2].number(), c.e22) << c.text;
     }
 }
 
@@ -224,7 +225,7 @@ TEST_F(LoadSwitchFiles, StopsAfterTwoHundredSwitches) {
     t.dir.write("T.SW1", gridImage({}));
     t.dir.write("T.SW2", text);
     loadSwitchFiles(t.files, t.game.layout);
-    EXPECT_EQ(t.game.layout.switchExit(2, 200), 3);
+    EXPECT_EQ(t.game.layout.switchExit(2, 200), Heading::south);
     EXPECT_FALSE(t.files.isOpen(2));
 }
 

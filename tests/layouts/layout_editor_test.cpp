@@ -153,7 +153,7 @@ TEST_F(Editor, FinishWithoutPlainKeysLoadsTheSwitchFilesAndSavesNothing) {
         << "a deletion made with Del alone is not kept";
     EXPECT_FALSE(t.dir.exists("T.RT"));
     EXPECT_EQ(t.game.layout.switchNumber(2, 3), 1);
-    EXPECT_EQ(t.game.layout.switchExit(2, 1), 3);
+    EXPECT_EQ(t.game.layout.switchExit(2, 1), Heading::south);
     EXPECT_EQ(t.row(12, 33, 62), "***  PLEASE WAIT A MOMENT  ***");
     EXPECT_FALSE(t.game.layout.layoutChanged);
     EXPECT_EQ(t.game.editor.cursorCol, 19) << "kept for the next run";

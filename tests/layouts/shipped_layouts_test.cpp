@@ -185,7 +185,7 @@ TEST_P(ShippedLayout, TrainsFollowTheTrackAnywhereTheSwitchesSendThem) {
                 if (turn.kind == TurnKind::switchExit) {
                     const int n = layout.switchNumber(nr, nc);
                     ASSERT_GT(n, 0);
-                    h = Heading::fromNumber(layout.switchExit(1 + int(rng() % 2), n));
+                    h = layout.switchExit(1 + int(rng() % 2), n);
                 } else if (turn.kind == TurnKind::newHeading) {
                     h = turn.heading;
                 }

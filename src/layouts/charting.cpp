@@ -46,11 +46,11 @@ void setGridFields(Files& files) {
 
 // The 201st switch would have no table entry; the drawing stays on screen to be mended.
 void refuseTooManySwitches(Console& console, const Settings& settings, EditorState& editor) {
-    saveStatusRow(console, editor);
+    saveStatusRow(console, editor.promptRow);
     highlightColours(console, settings);
     console.printAt(23, 26, "*** 200 SWITCHES AT MOST ***");
     normalColours(console, settings);
-    editor.promptPending = true;
+    editor.promptRow.pending = true;
 }
 
 // A number read from a file as a 16-bit integer, rounded half to even; anything wider, or not

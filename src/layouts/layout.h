@@ -46,11 +46,16 @@ struct Layout {
     Heading switchExit(int branch, int n) const { return switchTable[branch][n]; }
 };
 
+// Screen row 23 as it was before a prompt or a message covered it, and whether one does now.
+struct PromptRow {
+    std::string backup;
+    bool pending = false;
+};
+
 struct EditorState {
     int cursorRow = 1;
     int cursorCol = 9;
-    std::string statusRowBackup;
-    bool promptPending = false;
+    PromptRow promptRow;
 };
 
 }  // namespace zimbrook

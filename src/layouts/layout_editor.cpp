@@ -154,7 +154,7 @@ bool plainKey(LayoutContext& game, char key, const std::function<void()>& refres
             writeRow(game, ed.cursorRow, std::string(layoutColCount, char(openGround)));
             return false;
         case keys::escape:
-            if (abandonPrompt(game.console, game.settings, ed, refreshScore)) {
+            if (abandonPrompt(game.console, game.settings, ed.promptRow, refreshScore)) {
                 game.console.printAt(1, 15, "DONE");
                 return true;
             }
@@ -203,13 +203,13 @@ void editLoop(LayoutContext& game, const std::function<void()>& refreshScore,
     bool holdMessage = false;
     for (;;) {
         if (ed.cursorCol == 0) ed.cursorCol = ed.cursorRow == 1 ? 9 : 1;
-        if (ed.promptPending && !holdMessage) restoreStatusRow(game.console, ed);
+        if (ed.promptRow.pending && !holdMessage) restoreStatusRow(game.console, ed.promptRow);
         game.console.locate(ed.cursorRow, ed.cursorCol);
         game.console.showCursor(CursorShape::block);
         const EditorKey key = readEditorKey(game);
         if (holdMessage) {
             holdMessage = false;
-            if (ed.promptPending) restoreStatusRow(game.console, ed);
+            if (ed.promptRow.pending) restoreStatusRow(game.console, ed.promptRow);
         }
         const bool done =
             key.extended ? extendedKey(game, static_cast<std::uint8_t>(key.code), reportSaveError)
@@ -229,9 +229,9 @@ void layoutEditor(LayoutContext& game, const std::function<void()>& refreshScore
     game.normalColours();
     drawLayout(game.console, game.layout);
     showKeyLine(game.console, game.settings, KeyLine::editor);
-    // Row 23 is this layout's now; a prompt left pending by another screen has nothing to
-    // restore here.
-    game.editor.promptPending = false;
+    // Row 23 is this layout's now; a message an earlier visit left pending (one an error cut
+    // short) has nothing to restore here.
+    game.editor.promptRow.pending = false;
     editLoop(game, refreshScore, reportSaveError);
     game.layout.layoutChanged = false;
 }
@@ -243,18 +243,18 @@ std::string readScreenRow(const Console& console, int r) {
     return row;
 }
 
-void saveStatusRow(const Console& console, EditorState& editor) {
-    editor.statusRowBackup = readScreenRow(console, 23);
+void saveStatusRow(const Console& console, PromptRow& row) {
+    row.backup = readScreenRow(console, 23);
 }
 
-bool abandonPrompt(Console& console, const Settings& settings, EditorState& editor,
+bool abandonPrompt(Console& console, const Settings& settings, PromptRow& row,
                    const std::function<void()>& refreshScore) {
-    saveStatusRow(console, editor);
+    saveStatusRow(console, row);
     highlightColours(console, settings);
     console.printAt(23, 29, " Abandon This Session?  Y or N ");
     normalColours(console, settings);
     console.hideCursor();
-    editor.promptPending = true;
+    row.pending = true;
     std::string answer;
     do {
         if (refreshScore) refreshScore();
@@ -263,13 +263,13 @@ bool abandonPrompt(Console& console, const Settings& settings, EditorState& edit
     if (answer == "N") return false;
     normalColours(console, settings);
     console.clearScreen();
-    editor.promptPending = false;
+    row.pending = false;
     return true;
 }
 
-void restoreStatusRow(Console& console, EditorState& editor) {
-    editor.promptPending = false;
-    console.printAt(23, 1, editor.statusRowBackup);
+void restoreStatusRow(Console& console, PromptRow& row) {
+    row.pending = false;
+    console.printAt(23, 1, row.backup);
 }
 
 }  // namespace zimbrook

@@ -8,7 +8,7 @@
 
 namespace zimbrook {
 class Console;
-struct EditorState;
+struct PromptRow;
 struct LayoutContext;
 struct Settings;
 
@@ -20,14 +20,14 @@ void layoutEditor(LayoutContext& game, const std::function<void()>& refreshScore
                   const ReportError& reportSaveError = {});
 // The 79 codes shown on screen row r, columns 1-79.
 std::string readScreenRow(const Console& console, int r);
-// Saves screen row 23 into editor.statusRowBackup.
-void saveStatusRow(const Console& console, EditorState& editor);
+// Saves screen row 23 into row.backup.
+void saveStatusRow(const Console& console, PromptRow& row);
 // " Abandon This Session?  Y or N " on row 23; true for Y. Calls refreshScore when shown and
 // after every key that is no answer. Y clears the screen, prompt and all; after N the prompt
 // stays until restoreStatusRow.
-bool abandonPrompt(Console& console, const Settings& settings, EditorState& editor,
+bool abandonPrompt(Console& console, const Settings& settings, PromptRow& row,
                    const std::function<void()>& refreshScore);
 // Puts the row 23 saved under a prompt back, in the current colours; the prompt is gone.
-void restoreStatusRow(Console& console, EditorState& editor);
+void restoreStatusRow(Console& console, PromptRow& row);
 
 }  // namespace zimbrook

@@ -87,13 +87,15 @@ KeyOutcome abandon(Game& game) {
     const auto showScore = [&game] {
         refreshScore(game.console, game.settings, game.play, game.roster, game.layout.routeFactor);
     };
-    if (abandonPrompt(game.console, game.settings, game.editor, showScore)) {
+    // Play keeps the row it covers for itself; the editor's state is the editor's.
+    PromptRow row;
+    if (abandonPrompt(game.console, game.settings, row, showScore)) {
         resetGame(game.console, game.play, game.movers, game.roster);
         return KeyOutcome::endRun;
     }
     game.normalColours();
     game.console.printAt(24, 40, std::string(30, ' '));
-    restoreStatusRow(game.console, game.editor);
+    restoreStatusRow(game.console, row);
     return KeyOutcome::nextStep;
 }
 

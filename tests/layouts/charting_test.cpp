@@ -124,8 +124,8 @@ TEST_F(Charting, ATwoHundredAndFirstSwitchIsRefusedWithoutWritingAnything) {
         EXPECT_EQ(cell.fg, g.game.settings.highlightForeground);
         EXPECT_EQ(cell.bg, g.game.settings.highlightBackground & 7);
         // The editor puts row 23 back before its next key.
-        EXPECT_TRUE(g.game.editor.promptPending);
-        EXPECT_EQ(fromCp437(g.game.editor.statusRowBackup), row23.substr(0, row23.size() - 1));
+        EXPECT_TRUE(g.game.editor.promptRow.pending);
+        EXPECT_EQ(fromCp437(g.game.editor.promptRow.backup), row23.substr(0, row23.size() - 1));
         EXPECT_EQ(g.game.layout.layoutRows[1], openRow());
     }
 }

@@ -435,7 +435,7 @@ TEST_F(Editor, AbandonQuestionThenNoPutsRow23Back) {
     EXPECT_EQ(readScreenRow(g.console, 23), fixtureRow(23));
     EXPECT_EQ(g.console.cellAt(23, 29).fg, g.game.settings.trackColour);
     EXPECT_EQ(shown, 2) << "shown, then after the key that was no answer";
-    EXPECT_FALSE(g.game.editor.promptPending);
+    EXPECT_FALSE(g.game.editor.promptRow.pending);
 }
 
 TEST_F(Editor, AbandonWithYesWritesNothing) {

@@ -50,7 +50,7 @@ TEST(AbandonQuestion, YesLeavesNothingForTheNextLayoutInTheEditor) {
         EXPECT_THROW(runGame(t.game), ScriptEnded);  // back at the menu, waiting
         EXPECT_TRUE(t.dir.exists(c.target + ".RT")) << "F10 charted and saved";
         EXPECT_TRUE(t.dir.read(c.target + ".TRK") == c.saved);
-        EXPECT_FALSE(t.game.editor.promptPending);
+        EXPECT_FALSE(t.game.editor.promptRow.pending);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/files/files.h"
 #include "platform/number_format.h"
+#include "platform/rounding.h"
 
 namespace zimbrook {
 namespace {
@@ -114,7 +115,7 @@ bool chartSwitches(Console& console, Files& files, const Settings& settings, Lay
         files.putRecord(gridFileNo, r);
         layout.layoutRows[r] = std::move(rowText);
 
-        const int percentLeft = static_cast<int>(std::lround(100.0 * r / layoutRowCount)) - 4;
+        const int percentLeft = static_cast<int>(roundToLong(100.0 * r / layoutRowCount)) - 4;
         console.printAt(23, 20,
                         "CHARTING SWITCHES " + printedNumber(float(percentLeft)) + "% REMAINING ");
     }

@@ -6,9 +6,30 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
+#include "platform/rounding.h"
+
 namespace zimbrook {
+
+namespace {
+
+// Ten to the power scale, correctly rounded, without the maths library: exact up to 1e22,
+// beyond that read by the C library's correctly rounded conversion.
+double powerOfTen(int scale) {
+    constexpr double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int largest = static_cast<int>(std::size(exact)) - 1;
+    if (scale >= 0 && scale <= largest) return exact[scale];
+    if (scale < 0 && scale >= -largest) return 1.0 / exact[-scale];
+    char text[16];
+    std::snprintf(text, sizeof text, "1e%d", scale);
+    return std::strtod(text, nullptr);
+}
+
+}  // namespace
 
 std::string numberText(float value) {
     if (std::isnan(value)) value = 0;
@@ -96,7 +117,7 @@ float numberValue(std::string_view text) {
         }
         if (expDigit) scale += expNegative ? -exponent : exponent;
     }
-    double value = mantissa * std::pow(10.0, scale);
+    double value = mantissa * powerOfTen(scale);
     // A value beyond single precision is held at its largest finite value, never infinity.
     const double limit = std::numeric_limits<float>::max();
     if (!(value <= limit)) value = limit;
@@ -122,7 +143,7 @@ std::string formatUsing(std::string_view format, double value) {
     while (end < format.size() && format[end] == '#') ++end;
     const std::size_t width = end - start;
 
-    double rounded = std::isnan(value) ? 0 : std::round(value);
+    double rounded = std::isnan(value) ? 0 : roundHalfAway(value);
     if (rounded > 9.2e18) rounded = 9.2e18;
     if (rounded < -9.2e18) rounded = -9.2e18;
     std::string digits = std::to_string(static_cast<long long>(rounded));

@@ -12,6 +12,7 @@
 #include "layouts/key_line.h"
 #include "layouts/layout_editor.h"
 #include "platform/keys/keys.h"
+#include "platform/rounding.h"
 #include "play/game_reset.h"
 #include "play/score.h"
 
@@ -67,7 +68,7 @@ KeyOutcome throwBall(PlayState& play, Movers& movers) {
     // own cell as its next one and run into its head.
     if (play.ballInFlight || !thrower.heading.isCompass()) return KeyOutcome::nextStep;
     TrainState& ball = movers[ballMover];
-    ball.stepsPerCycle = static_cast<int>(std::lround(thrower.stepsPerCycle * 2.4));
+    ball.stepsPerCycle = static_cast<int>(roundToLong(thrower.stepsPerCycle * 2.4));
     play.ballInFlight = true;
     ball.locoGlyph = std::string(1, '\x0F');
     ball.headRow = thrower.headRow;

@@ -179,6 +179,10 @@ TEST(NumberFormat, ValueReadsEveryWrittenFormAndSurvivesGarbage) {
         {"", 0},
         {"abc", 0},
         {"1e999999", 3.4028235e38f},
+        {"1.5E30", 1.5e30f},
+        {"2E-30", 2e-30f},
+        {"123456789E-40", 1.23456789e-32f},
+        {"1E-50", 0},
         {"0x10", 0},
         {"inf", 0},
         {"7,3", 7},
@@ -193,6 +197,9 @@ TEST(NumberFormat, UsingFieldsRightAlignAndMarkOverflow) {
     EXPECT_EQ(formatUsing(" SCORE =######", 123456), " SCORE =123456");
     EXPECT_EQ(formatUsing(" SCORE =######", 1234567), " SCORE =%1234567");
     EXPECT_EQ(formatUsing("##", 3.6), " 4");
+    EXPECT_EQ(formatUsing("###", 2.5), "  3");
+    EXPECT_EQ(formatUsing("###", -2.5), " -3");
+    EXPECT_EQ(formatUsing("###", -0.4), "  0");
 }
 
 TEST(NumberFormat, RoundingTakesHalvesToEven) {

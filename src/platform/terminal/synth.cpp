@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rounding.h"
 #include "platform/sound/speaker.h"
 
 namespace zimbrook {
@@ -99,7 +100,7 @@ std::vector<float> synthesise(const std::vector<SynthTone>& tones, double sample
 
 std::int16_t toInt16(float sample) {
     const float clipped = std::clamp(sample, -1.0f, 1.0f);
-    return static_cast<std::int16_t>(std::lround(clipped * 32767.0f));
+    return static_cast<std::int16_t>(roundToLong(clipped * 32767.0f));
 }
 
 }  // namespace zimbrook

@@ -22,23 +22,20 @@ Files::OpenFile::~OpenFile() {
 }
 
 int Files::OpenFile::peekByte() {
-    if (inPos == inBuf.size()) refill();
-    return inPos < inBuf.size() ? static_cast<unsigned char>(inBuf[inPos]) : -1;
+    if (inPos == inLength) refill();
+    return inPos < inLength ? static_cast<unsigned char>(inBuf[inPos]) : -1;
 }
 
 void Files::OpenFile::refill() {
-    inBuf.clear();
+    inLength = 0;
     inPos = 0;
     if (inEof) return;
-    inBuf.resize(chunkSize);
+    if (!inBuf) inBuf = std::make_unique_for_overwrite<char[]>(chunkSize);
     ssize_t n;
-    do n = ::read(fd.get(), inBuf.data(), inBuf.size());
+    do n = ::read(fd.get(), inBuf.get(), chunkSize);
     while (n < 0 && errno == EINTR);
-    if (n < 0) {
-        inBuf.clear();
-        posix::fail(errno);
-    }
-    inBuf.resize(static_cast<std::size_t>(n));
+    if (n < 0) posix::fail(errno);
+    inLength = static_cast<std::size_t>(n);
     if (n == 0) inEof = true;
 }
 

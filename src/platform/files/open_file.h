@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,7 +23,9 @@ struct Files::OpenFile {
 
     // Input: a window on the file, refilled as it is consumed, so a big file is never
     // read whole.
-    std::string inBuf;
+    // Allocated once and never cleared: only the pages a read fills are touched.
+    std::unique_ptr<char[]> inBuf;
+    std::size_t inLength = 0;
     std::size_t inPos = 0;
     bool inEof = false;
 

@@ -173,7 +173,7 @@ void CellEncoder::setLook(const Look& look, std::string& out) {
 std::string CellEncoder::jump(int row, int col) const {
     const TerminalStrings& s = strings_;
     const auto r = static_cast<std::size_t>(row), c = static_cast<std::size_t>(col);
-    std::string best = s.moveTo[r][c];
+    std::string best = s.moveTo(row, col);
     if (row == 1 && col == 1 && !s.home.empty() && s.home.size() < best.size()) best = s.home;
     if (row_ == 0) return best;
     // The cursor held past the last column goes back to the line's start first.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,8 +22,9 @@ enum class ColourMode {
 
 // The terminal's own strings, with any padding removed; empty where it lacks one.
 struct TerminalStrings {
-    // The sequence that puts the cursor at each cell (from 1).
-    std::array<std::array<std::string, screenCols + 1>, screenRows + 1> moveTo;
+    // The sequence that puts the cursor at a cell (row and column from 1), made when asked:
+    // a table of every cell would be two thousand strings to build and keep.
+    std::function<std::string(int row, int col)> moveTo = [](int, int) { return std::string(); };
     // Relative motion by n cells (from 1), the column and row of the cursor's line (from 1),
     // carriage return and cursor home; empty where the terminal lacks them.
     std::array<std::string, screenCols + 1> right, left, column;

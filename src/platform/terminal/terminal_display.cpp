@@ -198,9 +198,7 @@ void TerminalDisplay::loadStrings() {
     TerminalStrings& s = strings_;
     const Numbered cup("cup", 2), cuf("cuf", 1), cub("cub", 1), cuu("cuu", 1), cud("cud", 1),
         hpa("hpa", 1), vpa("vpa", 1);
-    for (int r = 1; r <= screenRows; ++r)
-        for (int c = 1; c <= screenCols; ++c)
-            s.moveTo[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = cup(r - 1, c - 1);
+    s.moveTo = [cup](int r, int c) { return cup(r - 1, c - 1); };
     // Relative motions: the one-step forms where shorter, a line feed down only while the
     // terminal driver leaves it alone (no ONLCR), back spaces for short steps left.
     termios modes{};

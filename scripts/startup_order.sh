@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Writes packaging/startup_order.txt: the game's functions in the order start-up first runs
-# them, to the drawn main menu and out by one key, as callgrind sees them. The linker puts
-# them together, so that the menu maps a few pages of the game's code rather than pages from
-# all over it. Run it after changes to start-up; a stale list costs pages, never correctness.
+# Writes packaging/startup_order.txt: the game's functions that start-up runs, to the drawn
+# main menu and out by one key, as callgrind sees them, sorted so that the list changes only
+# when the set does. The linker puts them together, so that the menu maps a few pages of the
+# game's code rather than pages from all over it. Run it after changes to start-up; a stale
+# list costs pages, never correctness.
 # Usage: bash scripts/startup_order.sh [path-to-zimbrook]
 set -euo pipefail
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -59,6 +60,6 @@ for line in open(profile):
         if m.group(1) == "fn" and current == binary and name and name not in order:
             order.append(name)
 with open(target, "w") as out:
-    out.write("\n".join(order) + "\n")
+    out.write("\n".join(sorted(order)) + "\n")
 print("%d functions written to %s" % (len(order), target))
 PY

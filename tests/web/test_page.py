@@ -1,10 +1,9 @@
 #!/usr/bin/python3
 """The web page as a player meets it, in headless Chromium: the main menu, play on KORVA with
-sound and the mute control, steering, a crash and the new game on a loaded layout set, a
-missing file reported by the error trap, a load that asks before it replaces a layout, a
-layout drawn in the editor that is still there
-after a reload, a second tab refused, the page offline, and no error or warning in the
-browser console.
+sound and the mute control, Esc not kept waiting by a held Space, steering, a crash and the
+new game on a loaded layout set, a missing file reported by the error trap, a load that asks
+before it replaces a layout, a layout drawn in the editor that is still there after a reload,
+a second tab refused, the page offline, and no error or warning in the browser console.
 
 Usage: test_page.py URL [--screenshot PNG]
 """
@@ -167,6 +166,43 @@ def test_play_korva(page, screenshot):
     time.sleep(1.0)
     if page.stats()["tones"] == muted:
         fail("sound did not come back after unmuting", page)
+    page.keys(Keys.ESCAPE)
+    page.wait_for("Abandon This Session?", row=23)
+    page.keys("y")
+    page.wait_for("Main Menu")
+
+
+def test_held_space_does_not_pile_up(page):
+    """Space held in play (its repeats far faster than the steps take them) never makes Esc
+    wait behind it: the abandon question comes within about a second; N plays on, then Y ends
+    the game."""
+    page.keys("p")
+    page.wait_for("Type The Track File")
+    page.keys("KORVA", Keys.ENTER)
+    end = time.time() + 10
+    while not loco_cells(page.rows()) and time.time() < end:
+        time.sleep(0.05)
+    box = page.d.find_element(By.CSS_SELECTOR, "#screen textarea")
+    # Held for a while: more repeats than a minute of steps at the start pace takes.
+    for _ in range(6):
+        box.send_keys(" " * 50)
+    box.send_keys(Keys.ESCAPE)
+    typed = time.time()
+    while "Abandon This Session?" not in (page.rows() or [""] * 23)[22]:
+        if time.time() - typed > 10:
+            fail("Esc after a held Space never brought the abandon question", page)
+        time.sleep(0.02)
+    took = time.time() - typed
+    if took > 1.2:
+        fail(f"Esc after a held Space waited {took:.2f} s for the abandon question", page)
+    page.keys("n")
+    end = time.time() + 3
+    while "Abandon This Session?" in page.rows()[22] and time.time() < end:
+        time.sleep(0.05)
+    if "Abandon This Session?" in page.rows()[22]:
+        fail("N did not take the abandon question away", page)
+    if not train_moves(page, seconds=3.0):
+        fail("play did not go on after N", page)
     page.keys(Keys.ESCAPE)
     page.wait_for("Abandon This Session?", row=23)
     page.keys("y")
@@ -730,7 +766,8 @@ def main():
         page.open()
         for test in (test_menu, test_grid_fits_every_window, test_phone_plays_by_touch,
                      test_browser_keys_and_dropdown,
-                     lambda p: test_play_korva(p, args.screenshot), test_bad_set_refused,
+                     lambda p: test_play_korva(p, args.screenshot), test_held_space_does_not_pile_up,
+                     test_bad_set_refused,
                      test_crash_new_game_and_steering, test_missing_file_trapped,
                      test_load_asks_before_replacing, test_load_waits_for_main_menu,
                      test_editor_save_survives_reload, test_play_again, test_fallbacks,
@@ -745,9 +782,10 @@ def main():
             fail(f"console errors: {errors}")
         print("PASS: the web page: the site alone, drawn with WebGL and without, the grid fitted to every window, a phone "
               "played by touch, F11 and F12 left to the browser, menu, play, sound and mute, "
-              "steering, crash, new game, layout sets, error trap, asking before a load replaces "
-              "a layout, no load over an open layout, editor save and reload, play again, the "
-              "fallbacks without JavaScript or WebAssembly, one tab per game, offline")
+              "a held Space that never delays Esc, steering, crash, new game, layout sets, error "
+              "trap, asking before a load replaces a layout, no load over an open layout, editor "
+              "save and reload, play again, the fallbacks without JavaScript or WebAssembly, one "
+              "tab per game, offline")
     finally:
         driver.quit()
 

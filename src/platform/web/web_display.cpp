@@ -152,11 +152,14 @@ void WebDisplay::takeTypedKeys() {
         decoder_.expire(now + decoder_.escapeDelay());
     }
     while (const std::optional<std::uint8_t> b = decoder_.next()) keys_.push_back(*b);
+    if (thinning_) thinKeyBytes(keys_, thinning_);
 }
 
 std::optional<std::uint8_t> WebDisplay::pollByte() {
     giveBrowserTurnIfDue();
-    if (keys_.empty()) takeTypedKeys();
+    // With a thinning, every key the page holds is taken and thinned at each poll, so that
+    // a held key's repeats are dropped as they come and a key after them acts at once.
+    if (keys_.empty() || thinning_) takeTypedKeys();
     if (keys_.empty()) return std::nullopt;
     const std::uint8_t b = keys_.front();
     keys_.pop_front();
@@ -164,6 +167,7 @@ std::optional<std::uint8_t> WebDisplay::pollByte() {
 }
 
 std::uint8_t WebDisplay::waitByte() {
+    if (thinning_) takeTypedKeys();
     while (keys_.empty()) {
         takeTypedKeys();
         if (keys_.empty()) zbWaitTyped();

@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/display.h"
 #include "platform/keys/key_decoder.h"
@@ -29,6 +30,7 @@ class WebDisplay final : public Display {
     std::optional<std::uint8_t> pollByte() override;
     // Sleeps until the page delivers a key, so that an idle menu costs no CPU.
     std::uint8_t waitByte() override;
+    void setKeyThinning(KeyThinning thin) override { thinning_ = std::move(thin); }
 
     // What the terminal must write for this animation frame; empty when nothing changed.
     const std::string& frame();
@@ -49,6 +51,7 @@ class WebDisplay final : public Display {
     std::string frameText_;
     KeyDecoder decoder_;
     std::deque<std::uint8_t> keys_;
+    KeyThinning thinning_;
 };
 
 }  // namespace zimbrook

@@ -30,7 +30,8 @@ void Files::OpenFile::refill() {
     inLength = 0;
     inPos = 0;
     if (inEof) return;
-    if (!inBuf) inBuf = std::make_unique_for_overwrite<char[]>(chunkSize);
+    // Left uncleared; the web build's library lacks make_unique_for_overwrite.
+    if (!inBuf) inBuf.reset(new char[chunkSize]);
     ssize_t n;
     do n = ::read(fd.get(), inBuf.get(), chunkSize);
     while (n < 0 && errno == EINTR);

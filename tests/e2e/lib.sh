@@ -146,6 +146,15 @@ e2e_leave_play() {
     e2e_wait_for "Yardmoor Main Menu" 10 6
 }
 
+# e2e_quit: Q at the main menu, and the game ends with status 0.
+e2e_quit() {
+    e2e_wait_for "Main Menu" 10
+    e2e_send q
+    local status
+    status=$(e2e_wait_exit 10)
+    [[ $status == 0 ]] || fail "exit status $status"
+}
+
 # e2e_wait_exit [seconds]: waits until the game has ended and prints its exit status.
 e2e_wait_exit() {
     local seconds=${1:-10}

@@ -17,14 +17,6 @@ printf 'new' >"$play/.zb-tmp-BBBBBBBBBB"
 printf 'zimbrook save set\n.zb-tmp-AAAAAAAAAA FIX.TRK\n.zb-tmp-BBBBBBBBBB GONE.RT\nend\n' \
     >"$play/.zb-journal"
 
-quit() {
-    e2e_wait_for "Main Menu" 10
-    e2e_send q
-    local status
-    status=$(e2e_wait_exit 10)
-    [[ $status == 0 ]] || fail "exit status $status"
-}
-
 e2e_start 80 25
 e2e_wait_for "IT IS SET ASIDE AS .zb-journal-aside, AND NO FILE WAS CHANGED." 10 11 ||
     fail "no notice"
@@ -32,7 +24,7 @@ e2e_wait_for "IT IS SET ASIDE AS .zb-journal-aside, AND NO FILE WAS CHANGED." 10
 e2e_send Enter
 e2e_wait_for "Main Menu" 10
 layout_set_edit
-quit
+e2e_quit
 changed=$(diff <(echo "$old") <(layout_set_sums "$play") | grep -c '^>' || true)
 [[ $changed == 4 ]] || fail "the save after it changed $changed of the four files"
 [[ $(layout_set_leftovers "$play") == .zb-journal-aside ]] ||
@@ -41,5 +33,5 @@ changed=$(diff <(echo "$old") <(layout_set_sums "$play") | grep -c '^>' || true)
 e2e_start 80 25
 e2e_wait_for "Main Menu" 10 || fail "the second start did not go straight to the menu"
 e2e_screen | grep -qF "SET ASIDE" && fail "the notice came again"
-quit
+e2e_quit
 e2e_pass "a journal that cannot be completed is set aside once and blocks no save"

@@ -21,20 +21,12 @@ prepare() {
     [[ -z ${1:-} ]] || chmod a-w "$play/$1"
 }
 
-quit() {
-    e2e_wait_for "Main Menu" 10
-    e2e_send q
-    local status
-    status=$(e2e_wait_exit 10)
-    [[ $status == 0 ]] || fail "exit status $status"
-}
-
 prepare
 old=$(layout_set_sums "$play")
 e2e_start 80 25
 e2e_wait_for "Main Menu"
 layout_set_edit
-quit
+e2e_quit
 new=$(layout_set_sums "$play")
 changed=$(diff <(echo "$old") <(echo "$new") | grep -c '^>' || true)
 [[ $changed == 4 ]] || fail "the edit changed $changed of the four files, not all four"
@@ -52,7 +44,7 @@ for file in FIX.TRK FIX.SW1 FIX.SW2 FIX.RT; do
     e2e_wait_for "········<" 10 1 || fail "$file write-protected: the drawing was not kept"
     chmod u+w "$play/$file"
     e2e_send F10
-    quit
+    e2e_quit
     [[ $(layout_set_sums "$play") == "$new" ]] || fail "$file: the second F10 did not save all four"
 done
 e2e_pass "F10 with any one file write-protected changes none of the four, and keeps the drawing"
